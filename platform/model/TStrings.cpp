@@ -1,0 +1,40 @@
+#include "platform/model/TStrings.h"
+
+#include "platform/model/ClassInfo.h"
+#include "platform/model/ClassRegistry.h"
+
+namespace velmora::platform {
+
+const ClassInfo& TStrings::staticClassInfo()
+{
+    static const ClassInfo info = [] {
+        ClassInfo c;
+        c.name = "TStrings";
+        c.base = &persistentClassInfo();
+        // The lines travel as one list of texts, written only when there is a line.
+        c.customs = {{
+            "Strings",
+            [](const Persistent& o) { return !static_cast<const TStrings&>(o).strings().empty(); },
+            [](const Persistent& o, ValueWriter& w) {
+                w.writeListBegin();
+                for (const std::string& line : static_cast<const TStrings&>(o).strings())
+                    w.writeStringLine(line);
+                w.writeListEnd();
+            },
+            [](Persistent& o, ValueReader& r) {
+                std::vector<std::string> lines;
+                r.readListBegin();
+                while (!r.atListEnd())
+                    lines.push_back(r.readText());
+                r.readListEnd();
+                static_cast<TStrings&>(o).setStrings(std::move(lines));
+            },
+        }};
+        return c;
+    }();
+    return info;
+}
+
+const ClassInfo& TStrings::classInfo() const { return staticClassInfo(); }
+
+} // namespace velmora::platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/model/ValueTag.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora::platform {
+
+// What a custom property may write: one value, made of these pieces. The
+// stream writer implements it; the component classes only call it.
+class ValueWriter {
+public:
+    virtual ~ValueWriter() = default;
+    virtual void writeInteger(std::int64_t value) = 0;      // smallest integer tag that holds it
+    virtual void writeIdent(std::string_view name) = 0;     // False/True/Null/nil as bare tags
+    virtual void writeStringLine(std::string_view line) = 0; // single-byte text, never UTF-16
+    virtual void writeListBegin() = 0;
+    virtual void writeListEnd() = 0;
+    virtual void writeBlob(std::string_view bytes) = 0;
+};
+
+// What a custom property may read. Every method fails with the reader's own
+// error ("Invalid property value", "Stream read error") when the stream does
+// not hold what it asks for.
+class ValueReader {
+public:
+    virtual ~ValueReader() = default;
+    virtual ValueTag nextTag() = 0;                // looks ahead, consumes nothing
+    virtual std::int64_t readInteger() = 0;        // Int8, Int16 or Int32
+    virtual std::string readIdent() = 0;           // Symbol, False, True, Nil or End, as a name
+    virtual bool readBoolean() = 0;                // False or True
+    virtual std::string readText() = 0;            // any text tag, as single-byte text
+    virtual void readListBegin() = 0;              // requires ListBegin
+    virtual void readListEnd() = 0;                // requires End
+    virtual bool atListEnd() = 0;                  // the next tag is End
+    virtual std::string readBlob() = 0;            // requires Blob (skips another value first)
+    virtual void skipValue() = 0;
+    [[noreturn]] virtual void failInvalidValue() = 0; // "Invalid property value"
+};
+
+} // namespace velmora::platform
