@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Writes the program icon, ui/icon/velmora.ico.
+
+The icon file holds one 32 x 32 image in 16 colours: a sheet of paper with a
+folded corner and a few lines of writing, transparent around it. The file is
+exactly 766 bytes: the icon directory with its one entry, then the image as a
+bitmap info header, a 16-colour palette, the 4-bit colour bitmap and the 1-bit
+transparency mask, both stored bottom row first.
+
+Usage: make_icon.py [OUTPUT]   (default: ui/icon/velmora.ico in the repository)
+"""
+
+import pathlib
+import struct
+import sys
+
+SIZE = 32
+
+# The 16-colour palette as red, green, blue. Index 0 is what transparent
+# pixels hold in the colour bitmap, as the mask alone decides what shows.
+PALETTE = [
+    (0x00, 0x00, 0x00), (0x80, 0x00, 0x00), (0x00, 0x80, 0x00), (0x80, 0x80, 0x00),
+    (0x00, 0x00, 0x80), (0x80, 0x00, 0x80), (0x00, 0x80, 0x80), (0xC0, 0xC0, 0xC0),
+    (0x80, 0x80, 0x80), (0xFF, 0x00, 0x00), (0x00, 0xFF, 0x00), (0xFF, 0xFF, 0x00),
+    (0x00, 0x00, 0xFF), (0xFF, 0x00, 0xFF), (0x00, 0xFF, 0xFF), (0xFF, 0xFF, 0xFF),
+]
+
+# What each letter of the picture stands for: a palette index, or None for a
+# transparent pixel.
+INK = {
+    ".": None,  # transparent
+    "#": 0,     # black outline of the sheet
+    "w": 15,    # white paper
+    "s": 7,     # silver back of the folded corner
+    "o": 8,     # grey edge of the fold
+    "g": 8,     # grey shadow and lines of text
+    "b": 12,    # blue heading
+}
+
+# The picture, top row first, one letter per pixel.
+PICTURE = [
+    "................................",
+    ".....################...........",
+    ".....#wwwwwwwwwwwwwwo#..........",
+    ".....#wwwwwwwwwwwwwwos#.........",
+    ".....#wwwwwwwwwwwwwwoss#........",
+    ".....#wwwwwwwwwwwwwwosss#.......",
+    ".....#wwwwwwwwwwwwwwossss#......",
+    ".....#wwwwwwwwwwwwwwoooooo#.....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwbbbbwbbbbbwwwwwwww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwgggwgggggwggggggww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwggggggwggggwggggww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwggwgggggwgggggggww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwgggggwggggggwggwww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwggggwgggwwwwwwwwww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....#wwwwwwwwwwwwwwwwwwww#g....",
+    ".....######################g....",
+    "......gggggggggggggggggggggg....",
+]
+
+COLOUR_ROW_BYTES = SIZE // 2  # two 4-bit pixels a byte
+MASK_ROW_BYTES = SIZE // 8    # eight 1-bit pixels a byte, already a multiple of 4
+IMAGE_BYTES = 40 + 4 * len(PALETTE) + SIZE * COLOUR_ROW_BYTES + SIZE * MASK_ROW_BYTES
+FILE_BYTES = 6 + 16 + IMAGE_BYTES
+
+
+def colour_bitmap():
+    """The 4-bit colour rows, bottom row first, left pixel in the high nibble."""
+    data = bytearray()
+    for row in reversed(PICTURE):
+        # A transparent pixel holds index 0 under its mask bit.
+        indices = [0 if INK[letter] is None else INK[letter] for letter in row]
+        for left, right in zip(indices[0::2], indices[1::2]):
+            data.append(left << 4 | right)
+    return bytes(data)
+
+
+def mask_bitmap():
+    """The 1-bit mask rows, bottom row first, 1 where the pixel is transparent."""
+    data = bytearray()
+    for row in reversed(PICTURE):
+        bits = 0
+        for letter in row:
+            bits = bits << 1 | (INK[letter] is None)
+        data += bits.to_bytes(MASK_ROW_BYTES, "big")
+    return bytes(data)
+
+
+def icon_file():
+    if len(PICTURE) != SIZE or any(len(row) != SIZE for row in PICTURE):
+        raise ValueError("the picture must be 32 rows of 32 letters")
+    colours, mask = colour_bitmap(), mask_bitmap()
+    # Icon directory: reserved, type 1 (icon), one image.
+    directory = struct.pack("<HHH", 0, 1, 1)
+    # Its entry: width, height, colour count, reserved, planes, bits per
+    # pixel, bytes in the image, offset of the image from the file's start.
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, len(PALETTE), 0, 1, 4, IMAGE_BYTES, 6 + 16)
+    # The image's bitmap info header counts the colour bitmap and the mask
+    # together, so its height is twice the icon's.
+    header = struct.pack(
+        "<IiiHHIIiiII", 40, SIZE, 2 * SIZE, 1, 4, 0, len(colours) + len(mask), 0, 0, 0, 0
+    )
+    palette = b"".join(struct.pack("BBBB", blue, green, red, 0) for red, green, blue in PALETTE)
+    data = directory + entry + header + palette + colours + mask
+    if len(data) != FILE_BYTES or FILE_BYTES != 766:
+        raise AssertionError(f"icon file is {len(data)} bytes, expected 766")
+    return data
+
+
+def main(argv):
+    if len(argv) > 2:
+        sys.exit(__doc__)
+    default = pathlib.Path(__file__).resolve().parents[2] / "ui" / "icon" / "velmora.ico"
+    output = pathlib.Path(argv[1]) if len(argv) == 2 else default
+    output.write_bytes(icon_file())
+
+
+if __name__ == "__main__":
+    main(sys.argv)
