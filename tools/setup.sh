@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and driving Velmora need.
+# It asks apt-get only for what is missing, so a second run on a ready machine
+# returns at once without touching the package lists.
+set -euo pipefail
+
+packages=(
+    # Build tools.
+    cmake g++ ninja-build pkg-config
+    # Qt 6 Widgets; Qt's Gui package needs the OpenGL headers and libraries at
+    # configure time, which libgl-dev brings.
+    qt6-base-dev libgl-dev
+    # Unit tests and benchmarks.
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # End-to-end tests: a virtual X server, input injection, window queries
+    # and screenshots.
+    xvfb xauth xdotool x11-utils imagemagick
+    # Fonts the layouts fall back to through fontconfig.
+    fonts-liberation fonts-dejavu-core
+    # Fuzzing with libFuzzer.
+    clang-14 libclang-rt-14-dev
+    # The icon generator.
+    python3
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    if [[ $status != "install ok installed" ]]; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+echo "setup.sh: installing ${missing[*]}" >&2
+if ((EUID == 0)); then
+    as_root=()
+elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+else
+    echo "setup.sh: not root and sudo is not available; install as root: ${missing[*]}" >&2
+    exit 1
+fi
+
+# The variable goes through env so that sudo's environment reset keeps it.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
