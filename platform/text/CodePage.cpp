@@ -1,0 +1,141 @@
+#include "platform/text/CodePage.h"
+
+#include "platform/text/CodePageTables.h"
+#include "platform/text/Utf8.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace velmora::platform {
+
+namespace {
+
+// Byte for every BMP code unit from U+0080 up; 0 means the page has no byte
+// for it (byte 0 is U+0000, which never reaches this table). A full table
+// keeps the conversion of a large document to one load per character.
+using ReverseTable = std::array<std::uint8_t, 0x10000>;
+
+std::unique_ptr<ReverseTable> buildReverse(CodePage page)
+{
+    auto table = std::make_unique<ReverseTable>();
+    table->fill(0);
+    const UpperHalf& half = upperHalf(page);
+    for (std::size_t i = 0; i < half.size(); ++i)
+        (*table)[half[i]] = static_cast<std::uint8_t>(0x80 + i);
+    return table;
+}
+
+template <CodePage Page>
+const ReverseTable& reverseTableOf()
+{
+    static const std::unique_ptr<ReverseTable> table = buildReverse(Page);
+    return *table;
+}
+
+const ReverseTable& reverseTable(CodePage page)
+{
+    switch (page) {
+    case CodePage::Windows1252: return reverseTableOf<CodePage::Windows1252>();
+    case CodePage::Windows1250: return reverseTableOf<CodePage::Windows1250>();
+    case CodePage::Windows1251: return reverseTableOf<CodePage::Windows1251>();
+    case CodePage::Windows1253: return reverseTableOf<CodePage::Windows1253>();
+    case CodePage::Windows1254: return reverseTableOf<CodePage::Windows1254>();
+    case CodePage::Windows1255: return reverseTableOf<CodePage::Windows1255>();
+    case CodePage::Windows1256: return reverseTableOf<CodePage::Windows1256>();
+    case CodePage::Windows1257: return reverseTableOf<CodePage::Windows1257>();
+    case CodePage::Windows874: return reverseTableOf<CodePage::Windows874>();
+    }
+    return reverseTableOf<CodePage::Windows1252>();
+}
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Calls emit with the byte of each character of text, or with -1 for one the
+// page lacks. fromUtf16 and fitsCodePage share it so that they can never
+// disagree on what counts as one character.
+template <typename Emit>
+void forEachByte(std::u16string_view text, CodePage page, Emit&& emit)
+{
+    const ReverseTable& reverse = reverseTable(page);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            emit(static_cast<int>(unit));
+        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+            // No page holds a character outside the BMP; a pair is skipped
+            // whole so it yields a single '?'.
+            if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+                ++i;
+            emit(-1);
+        } else {
+            const std::uint8_t byte = reverse[unit];
+            emit(byte == 0 ? -1 : static_cast<int>(byte));
+        }
+    }
+}
+
+} // namespace
+
+std::u16string toUtf16(std::string_view bytes, CodePage page)
+{
+    const UpperHalf& half = upperHalf(page);
+    std::u16string out(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(bytes[i]);
+        out[i] = byte < 0x80 ? char16_t(byte) : half[byte - 0x80];
+    }
+    return out;
+}
+
+std::string fromUtf16(std::u16string_view text, CodePage page)
+{
+    std::string out;
+    out.reserve(text.size());
+    forEachByte(text, page, [&](int byte) { out.push_back(byte < 0 ? '?' : static_cast<char>(byte)); });
+    return out;
+}
+
+bool fitsCodePage(std::u16string_view text, CodePage page)
+{
+    bool fits = true;
+    forEachByte(text, page, [&](int byte) { fits = fits && byte >= 0; });
+    return fits;
+}
+
+std::string toUtf8(std::string_view bytes, CodePage page)
+{
+    return utf8FromUtf16(toUtf16(bytes, page));
+}
+
+std::string fromUtf8(std::string_view utf8, CodePage page)
+{
+    return fromUtf16(utf16FromUtf8(utf8), page);
+}
+
+CodePage codePageForCharset(int charset)
+{
+    struct Row {
+        int charset;
+        CodePage page;
+    };
+    // Character set values as fonts carry them.
+    static constexpr Row rows[] = {
+        {178, CodePage::Windows1256}, // ARABIC_CHARSET
+        {161, CodePage::Windows1253}, // GREEK_CHARSET
+        {177, CodePage::Windows1255}, // HEBREW_CHARSET
+        {204, CodePage::Windows1251}, // RUSSIAN_CHARSET
+        {162, CodePage::Windows1254}, // TURKISH_CHARSET
+        {186, CodePage::Windows1257}, // BALTIC_CHARSET
+        {238, CodePage::Windows1250}, // EASTEUROPE_CHARSET
+        {222, CodePage::Windows874},  // THAI_CHARSET
+    };
+    for (const Row& row : rows) {
+        if (row.charset == charset)
+            return row.page;
+    }
+    return CodePage::Windows1252;
+}
+
+} // namespace velmora::platform
