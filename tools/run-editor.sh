@@ -3,7 +3,11 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# VELMORA_BUILD_DIR puts the build somewhere other than build/, so that
+# several builds of one checkout can live side by side.
+build=${VELMORA_BUILD_DIR:-build}
+
 tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target velmora
-exec build/app/velmora
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --target velmora
+exec "$build/app/velmora"
