@@ -58,6 +58,9 @@ public:
 
     // The components whose records are written inside this one's, in order.
     virtual std::vector<Component*> streamChildren(const Component& root) const;
+    // True when the component sits inside another (a control in its window, a
+    // menu entry in its menu), so it is written inside that one's record.
+    virtual bool hasParent() const { return false; }
 
     static bool isValidName(std::string_view name);
 

@@ -1,0 +1,113 @@
+#include "platform/widgets/QtConvert.h"
+
+#include "platform/text/CodePage.h"
+
+#include <array>
+
+namespace velmora::platform {
+
+QString toQString(std::string_view bytes) { return toQString(bytes, charsets::DEFAULT_CHARSET); }
+
+QString toQString(std::string_view bytes, int charset)
+{
+    std::u16string text = toUtf16(bytes, codePageForCharset(charset));
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string fromQString(const QString& text)
+{
+    return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                               static_cast<std::size_t>(text.size())));
+}
+
+QFont toQFont(const TFont& font)
+{
+    QFont q(toQString(font.name()));
+    // A negative height is the character height without internal leading,
+    // which is what Qt's pixel size measures; a positive height is the cell
+    // height, of which the character takes about 80 percent.
+    int pixels = font.height() < 0 ? -font.height() : (font.height() * 4 + 2) / 5;
+    q.setPixelSize(pixels > 0 ? pixels : 1);
+    q.setBold(inSet(font.style(), fsBold));
+    q.setItalic(inSet(font.style(), fsItalic));
+    q.setUnderline(inSet(font.style(), fsUnderline));
+    q.setStrikeOut(inSet(font.style(), fsStrikeOut));
+    return q;
+}
+
+void fromQFont(const QFont& q, TFont& font)
+{
+    TFont chosen = font;
+    chosen.setName(fromQString(q.family()));
+    int pixels = q.pixelSize() > 0 ? q.pixelSize() : static_cast<int>(q.pointSizeF() * 96.0 / 72.0 + 0.5);
+    chosen.setHeight(-pixels);
+    SetMask style = 0;
+    if (q.bold())
+        style |= setOf({fsBold});
+    if (q.italic())
+        style |= setOf({fsItalic});
+    if (q.underline())
+        style |= setOf({fsUnderline});
+    if (q.strikeOut())
+        style |= setOf({fsStrikeOut});
+    chosen.setStyle(style);
+    font = chosen;
+}
+
+namespace {
+
+// The system colours, by index, as a classic light desktop theme draws them.
+constexpr std::array<QRgb, 31> systemColors{
+    qRgb(200, 200, 200), // scroll bar
+    qRgb(0, 0, 0),       // background
+    qRgb(153, 180, 209), // active caption
+    qRgb(191, 205, 219), // inactive caption
+    qRgb(240, 240, 240), // menu
+    qRgb(255, 255, 255), // window
+    qRgb(100, 100, 100), // window frame
+    qRgb(0, 0, 0),       // menu text
+    qRgb(0, 0, 0),       // window text
+    qRgb(0, 0, 0),       // caption text
+    qRgb(180, 180, 180), // active border
+    qRgb(244, 247, 252), // inactive border
+    qRgb(171, 171, 171), // application work space
+    qRgb(0, 120, 215),   // highlight
+    qRgb(255, 255, 255), // highlight text
+    qRgb(240, 240, 240), // button face
+    qRgb(160, 160, 160), // button shadow
+    qRgb(109, 109, 109), // grey text
+    qRgb(0, 0, 0),       // button text
+    qRgb(0, 0, 0),       // inactive caption text
+    qRgb(255, 255, 255), // button highlight
+    qRgb(105, 105, 105), // 3D dark shadow
+    qRgb(227, 227, 227), // 3D light
+    qRgb(0, 0, 0),       // info text
+    qRgb(255, 255, 225), // info background
+    qRgb(0, 0, 0),       // (unused)
+    qRgb(0, 102, 204),   // hot light
+    qRgb(185, 209, 234), // gradient active caption
+    qRgb(215, 228, 242), // gradient inactive caption
+    qRgb(0, 120, 215),   // menu highlight
+    qRgb(240, 240, 240), // menu bar
+};
+
+} // namespace
+
+QColor toQColor(std::int32_t color)
+{
+    auto u = static_cast<std::uint32_t>(color);
+    if ((u & 0xFF000000u) == 0xFF000000u) {
+        std::uint32_t index = u & 0xFF;
+        return QColor(index < systemColors.size() ? systemColors[index] : qRgb(0, 0, 0));
+    }
+    if (color == colors::clNone || color == colors::clDefault)
+        return QColor();
+    return QColor(static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF), static_cast<int>((u >> 16) & 0xFF));
+}
+
+std::int32_t fromQColor(const QColor& color)
+{
+    return color.red() + 256 * color.green() + 65536 * color.blue();
+}
+
+} // namespace velmora::platform

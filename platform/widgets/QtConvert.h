@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/model/TFont.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace velmora::platform {
+
+// Where single-byte text and the component model meet Qt. Text goes through
+// the system code page unless a character set's own code page is named.
+QString toQString(std::string_view bytes);
+QString toQString(std::string_view bytes, int charset);
+std::string fromQString(const QString& text);
+
+QFont toQFont(const TFont& font);
+// Takes family, pixel height and style from a Qt font into `font`.
+void fromQFont(const QFont& qfont, TFont& font);
+QColor toQColor(std::int32_t color);
+std::int32_t fromQColor(const QColor& color);
+
+} // namespace velmora::platform
