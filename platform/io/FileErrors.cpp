@@ -1,0 +1,50 @@
+#include "platform/io/FileErrors.h"
+
+#include "platform/text/CodePage.h"
+#include "platform/text/Utf8.h"
+
+#include <cstring>
+
+namespace velmora::platform {
+
+namespace {
+
+std::string fileMessage(std::string_view verb, std::string_view path, int errorNumber)
+{
+    std::string message = "Cannot ";
+    message += verb;
+    message += " file \"";
+    message += nativeToCodePage(path);
+    message += "\". ";
+    message += systemReason(errorNumber);
+    return message;
+}
+
+} // namespace
+
+FileOpenError::FileOpenError(std::string_view path, int errorNumber)
+    : Error(fileMessage("open", path, errorNumber))
+{
+}
+
+FileCreateError::FileCreateError(std::string_view path, int errorNumber)
+    : Error(fileMessage("create", path, errorNumber))
+{
+}
+
+std::string systemReason(int errorNumber)
+{
+    std::string reason = nativeToCodePage(std::strerror(errorNumber));
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    return reason;
+}
+
+std::string nativeToCodePage(std::string_view native)
+{
+    if (!isValidUtf8(native))
+        return std::string(native);
+    return fromUtf8(native);
+}
+
+} // namespace velmora::platform

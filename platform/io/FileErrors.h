@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/base/Error.h"
+
+#include <string>
+#include <string_view>
+
+namespace velmora::platform {
+
+// The failures of file access, each with the text the person is shown. Paths
+// are native file-system paths (the bytes the system holds, UTF-8 as a rule);
+// the messages carry them, and the system's reason, converted to the system
+// code page like every text of the program.
+
+// "Cannot open file \"<path>\". <reason>": a file to read could not be opened.
+class FileOpenError : public Error {
+public:
+    FileOpenError(std::string_view path, int errorNumber);
+};
+
+// "Cannot create file \"<path>\". <reason>": a file to write could not be
+// created.
+class FileCreateError : public Error {
+public:
+    FileCreateError(std::string_view path, int errorNumber);
+};
+
+// A write, flush or replacement failed after the file was created.
+class StreamWriteError : public Error {
+public:
+    StreamWriteError() : Error("Stream write error") {}
+};
+
+// A read failed after the file was opened (an I/O error of the medium).
+class StreamReadError : public Error {
+public:
+    StreamReadError() : Error("Stream read error") {}
+};
+
+// The system's text for an error number in the system code page, without a
+// final period: the error box appends its own.
+std::string systemReason(int errorNumber);
+
+// Native text (a path, a system message) in the system code page: valid UTF-8
+// is converted, anything else is kept byte for byte.
+std::string nativeToCodePage(std::string_view native);
+
+} // namespace velmora::platform

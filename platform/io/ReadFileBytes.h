@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace velmora::platform {
+
+// Every byte of the file at the native path, zero bytes included. Throws
+// FileOpenError when the file cannot be opened (missing, a folder, no access)
+// and StreamReadError when the medium fails part-way.
+std::string readFileBytes(const std::string& path);
+
+} // namespace velmora::platform
