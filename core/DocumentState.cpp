@@ -1,0 +1,56 @@
+#include "core/DocumentState.h"
+
+#include "core/DocumentNames.h"
+#include "core/DocumentTexts.h"
+
+namespace velmora::core {
+
+bool hasUnsavedChanges(int lineCount, std::string_view text, std::string_view snapshot)
+{
+    return lineCount != 0 && text != snapshot;
+}
+
+void DocumentState::setNomFichier(std::string_view path)
+{
+    m_nomFichier = cutToNomFichier(path);
+}
+
+void DocumentState::markUntitledIfUnnamed()
+{
+    if (m_nomFichier.empty())
+        m_nomFichier = untitledMarker;
+}
+
+bool DocumentState::isUntitled() const
+{
+    return m_nomFichier.empty() || m_nomFichier == untitledMarker;
+}
+
+bool DocumentState::hasUnsavedChanges(int lineCount, std::string_view text) const
+{
+    return core::hasUnsavedChanges(lineCount, text, m_texteEnregistre);
+}
+
+std::string DocumentState::nom() const
+{
+    return core::nom(m_nomFichier);
+}
+
+std::string DocumentState::openedTitle() const
+{
+    return titleFor(nom());
+}
+
+std::string DocumentState::saveTarget() const
+{
+    return ajouteEventuellementExtension(m_nomFichier, defaultExtension);
+}
+
+std::string DocumentState::saveAsProposal(std::string_view text) const
+{
+    if (isUntitled())
+        return std::string(text.substr(0, proposedNameLength));
+    return m_nomFichier;
+}
+
+} // namespace velmora::core

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace velmora::core {
+
+// The unsaved-changes test of New, Open and the close request: the edit
+// control holds at least one line and its text differs from the snapshot. The
+// line count decides first; the texts are compared only when it is not 0, so
+// an empty document never has unsaved changes whatever the snapshot holds.
+bool hasUnsavedChanges(int lineCount, std::string_view text, std::string_view snapshot);
+
+// The state of the one document beyond its text: the current file name and
+// the text as it stood after the last load or save. The window's handlers
+// change it only once their file operation has succeeded.
+class DocumentState {
+public:
+    // Empty (no name yet), the untitled marker, or a path of at most 255
+    // characters.
+    const std::string& nomFichier() const { return m_nomFichier; }
+    // Keeps the first 255 characters of path; the load or save in progress
+    // uses the whole path, later saves the shortened one.
+    void setNomFichier(std::string_view path);
+    void clearNomFichier() { m_nomFichier.clear(); }
+
+    // New, Open and the close request begin with this: an empty name becomes
+    // the untitled marker, which the save prompt then names.
+    void markUntitledIfUnnamed();
+    // True for no name and for the untitled marker: Save then runs Save As.
+    bool isUntitled() const;
+
+    const std::string& texteEnregistre() const { return m_texteEnregistre; }
+    void setTexteEnregistre(std::string text) { m_texteEnregistre = std::move(text); }
+
+    // True when text differs from the snapshot, byte for byte.
+    bool modifier(std::string_view text) const { return text != m_texteEnregistre; }
+    bool hasUnsavedChanges(int lineCount, std::string_view text) const;
+
+    // The display name of NomFichier, and the title bar text after Open.
+    std::string nom() const;
+    std::string openedTitle() const;
+
+    // The file Save writes: NomFichier with ".txt" added when it has no
+    // extension.
+    std::string saveTarget() const;
+
+    // The name Save As proposes: NomFichier for a named document, the first
+    // 30 characters of text (line breaks as they stand) for an untitled one.
+    std::string saveAsProposal(std::string_view text) const;
+
+private:
+    std::string m_nomFichier;
+    std::string m_texteEnregistre;
+};
+
+} // namespace velmora::core
