@@ -61,6 +61,14 @@ void TControl::setBounds(int left, int top, int width, int height)
     applyBounds();
 }
 
+void TControl::storeBounds(int left, int top, int width, int height)
+{
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+}
+
 void TControl::applyBounds()
 {
     if (QWidget* w = widget(); w && m_parent)

@@ -87,9 +87,10 @@ protected:
     // override it.
     virtual void applyFont();
     virtual void applyBounds();
-    // The widget that the bounds apply to (a window's client area is not
-    // its outer frame).
     void placeWidget();
+    // Records bounds that the widget already has (the person moved or
+    // resized a window), without pushing them back to it.
+    void storeBounds(int left, int top, int width, int height);
 
 private:
     int m_left = 0;

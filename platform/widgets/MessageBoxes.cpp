@@ -1,0 +1,156 @@
+#include "platform/widgets/MessageBoxes.h"
+
+#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/TApplication.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace velmora::platform {
+
+namespace {
+
+enum class Icon { None, Question, Error };
+
+struct ButtonRow {
+    MessageButton button;
+    const char* caption;
+    ModalResult answer;
+};
+
+constexpr std::array buttonRows{
+    ButtonRow{mbYes, "&Yes", ModalResult::Yes},
+    ButtonRow{mbNo, "&No", ModalResult::No},
+    ButtonRow{mbOK, "OK", ModalResult::OK},
+    ButtonRow{mbCancel, "Cancel", ModalResult::Cancel},
+};
+
+// A box whose button order, default and escape answers are ours, not the
+// style's: Qt's own message box orders buttons by role.
+class MessageDialog : public QDialog {
+public:
+    MessageDialog(const QString& caption, const QString& text, Icon icon, unsigned buttons)
+    {
+        setObjectName(QStringLiteral("VelmoraMessageBox"));
+        setWindowTitle(caption);
+        setModal(true);
+        auto* layout = new QVBoxLayout(this);
+        auto* body = new QHBoxLayout;
+        if (icon != Icon::None) {
+            auto* iconLabel = new QLabel(this);
+            QStyle::StandardPixmap which =
+                icon == Icon::Question ? QStyle::SP_MessageBoxQuestion : QStyle::SP_MessageBoxCritical;
+            iconLabel->setPixmap(style()->standardIcon(which).pixmap(32, 32));
+            iconLabel->setAlignment(Qt::AlignTop);
+            body->addWidget(iconLabel);
+        }
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QStringLiteral("text"));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            label->setMaximumWidth(screen->availableGeometry().width() / 2);
+        body->addWidget(label, 1);
+        layout->addLayout(body);
+
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        ModalResult defaultAnswer = (buttons & mbOK) ? ModalResult::OK : ModalResult::Yes;
+        m_escape = (buttons & mbCancel) ? ModalResult::Cancel : (buttons & mbNo) ? ModalResult::No : ModalResult::OK;
+        for (const ButtonRow& b : buttonRows) {
+            if (!(buttons & b.button))
+                continue;
+            auto* push = new QPushButton(QString::fromLatin1(b.caption), this);
+            push->setAutoDefault(false);
+            ModalResult answer = b.answer;
+            connect(push, &QPushButton::clicked, this, [this, answer] { done(static_cast<int>(answer)); });
+            if (answer == defaultAnswer) {
+                push->setDefault(true);
+                push->setFocus();
+            }
+            row->addWidget(push);
+        }
+        row->addStretch();
+        layout->addLayout(row);
+        setSizeGripEnabled(false);
+    }
+
+    // The close box answers Cancel whatever the buttons.
+    void reject() override { done(static_cast<int>(ModalResult::Cancel)); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            done(static_cast<int>(m_escape));
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect area = screen->availableGeometry();
+            move(area.center() - rect().center());
+        }
+    }
+
+private:
+    ModalResult m_escape = ModalResult::Cancel;
+};
+
+QString applicationTitle()
+{
+    TApplication* app = TApplication::instance();
+    return toQString(app ? app->title() : std::string());
+}
+
+} // namespace
+
+ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons)
+{
+    QString caption = kind == MessageKind::Custom ? applicationTitle() : QStringLiteral("Confirm");
+    MessageDialog box(caption, toQString(text), kind == MessageKind::Custom ? Icon::None : Icon::Question, buttons);
+    return static_cast<ModalResult>(box.exec());
+}
+
+std::string errorBoxText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+        text += '.';
+    return text;
+}
+
+void showErrorBox(std::string_view message)
+{
+    MessageDialog box(applicationTitle(), toQString(errorBoxText(message)), Icon::Error, mbOK);
+    box.exec();
+}
+
+void fatalError(std::string_view message)
+{
+    std::string text = errorBoxText(message);
+    std::fprintf(stderr, "Application Error: %s\n", toQString(text).toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        MessageDialog box(QStringLiteral("Application Error"), toQString(text), Icon::Error, mbOK);
+        box.exec();
+    }
+    std::_Exit(1);
+}
+
+} // namespace velmora::platform

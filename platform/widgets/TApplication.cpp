@@ -1,0 +1,209 @@
+#include "platform/widgets/TApplication.h"
+
+#include "platform/base/Error.h"
+#include "platform/model/ShortCut.h"
+#include "platform/widgets/EventGuard.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/TForm.h"
+#include "platform/widgets/TMainMenu.h"
+#include "platform/widgets/TMenuItem.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSessionManager>
+#include <QWidget>
+
+#include <new>
+
+namespace velmora::platform {
+
+namespace {
+TApplication* s_instance = nullptr;
+} // namespace
+
+// Sees every key press of the program before the focused widget does, and
+// the session manager's question before the desktop session ends.
+class TApplication::EventRouter : public QObject {
+public:
+    explicit EventRouter(TApplication& app) : m_app(app) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !belongsToForm(widget))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Claim the key so that no widget's own shortcut takes it; the
+            // key press that follows is routed below.
+            if (findEntry(*key)) {
+                event->accept();
+                return true;
+            }
+            return false;
+        }
+        bool taken = false;
+        runGuarded([&] { taken = m_app.routeShortCut(*key); });
+        return taken;
+    }
+
+private:
+    bool belongsToForm(QWidget* widget) const
+    {
+        QWidget* window = widget->window();
+        for (TForm* form : m_app.forms()) {
+            if (form->widget() == window)
+                return true;
+        }
+        return false;
+    }
+
+    TMenuItem* findEntry(const QKeyEvent& key) const
+    {
+        TForm* main = m_app.mainForm();
+        if (!main || !main->menu() || QApplication::activeModalWidget())
+            return nullptr;
+        return main->menu()->findShortCut(shortCutOf(key));
+    }
+
+    TApplication& m_app;
+};
+
+TApplication::TApplication() : m_router(std::make_unique<EventRouter>(*this))
+{
+    s_instance = this;
+    qApp->installEventFilter(m_router.get());
+    // Ending the desktop session asks the main window, as its close box does;
+    // a refusal cancels the session's end.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_router.get(), [this](QSessionManager& manager) {
+        TForm* main = mainForm();
+        if (!main || m_terminated)
+            return;
+        bool mayEnd = true;
+        runGuarded([&] { mayEnd = main->closeQuery(); });
+        if (!mayEnd)
+            manager.cancel();
+        else
+            terminate();
+    });
+}
+
+TApplication::~TApplication()
+{
+    destroyForms();
+    qApp->removeEventFilter(m_router.get());
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+TApplication* TApplication::instance() { return s_instance; }
+
+void TApplication::setTitle(const std::string& title)
+{
+    m_title = title;
+    QGuiApplication::setApplicationDisplayName(toQString(title));
+}
+
+void TApplication::addForm(TForm* form)
+{
+    m_forms.push_back(form);
+    form->doCreate();
+}
+
+int TApplication::run()
+{
+    if (TForm* main = mainForm())
+        main->show();
+    if (m_terminated)
+        return 0;
+    return QApplication::exec();
+}
+
+void TApplication::terminate()
+{
+    m_terminated = true;
+    QApplication::quit();
+}
+
+void TApplication::destroyForms()
+{
+    while (!m_forms.empty()) {
+        TForm* form = m_forms.back();
+        form->beforeDestruction();
+        m_forms.pop_back();
+        delete form;
+    }
+}
+
+bool TApplication::routeShortCut(const QKeyEvent& event)
+{
+    TForm* main = mainForm();
+    if (!main || !main->menu() || !main->enabled() || QApplication::activeModalWidget())
+        return false;
+    TMenuItem* entry = main->menu()->findShortCut(shortCutOf(event));
+    if (!entry)
+        return false;
+    if (entry->enabled())
+        entry->click();
+    return true;
+}
+
+int shortCutOf(const QKeyEvent& event)
+{
+    int key = event.key();
+    int code = 0;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        code = 'A' + (key - Qt::Key_A);
+    else if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        code = '0' + (key - Qt::Key_0);
+    else if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        code = 0x70 + (key - Qt::Key_F1);
+    else {
+        switch (key) {
+        case Qt::Key_Backspace: code = 0x08; break;
+        case Qt::Key_Tab: code = 0x09; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: code = 0x0D; break;
+        case Qt::Key_Escape: code = 0x1B; break;
+        case Qt::Key_Space: code = 0x20; break;
+        case Qt::Key_PageUp: code = 0x21; break;
+        case Qt::Key_PageDown: code = 0x22; break;
+        case Qt::Key_End: code = 0x23; break;
+        case Qt::Key_Home: code = 0x24; break;
+        case Qt::Key_Left: code = 0x25; break;
+        case Qt::Key_Up: code = 0x26; break;
+        case Qt::Key_Right: code = 0x27; break;
+        case Qt::Key_Down: code = 0x28; break;
+        case Qt::Key_Insert: code = 0x2D; break;
+        case Qt::Key_Delete: code = 0x2E; break;
+        default: return 0;
+        }
+    }
+    Qt::KeyboardModifiers mods = event.modifiers();
+    if (mods & Qt::ShiftModifier)
+        code |= shortcut::Shift;
+    if (mods & Qt::ControlModifier)
+        code |= shortcut::Ctrl;
+    if (mods & Qt::AltModifier)
+        code |= shortcut::Alt;
+    return code;
+}
+
+void runGuarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const Error& e) {
+        showErrorBox(e.message());
+    } catch (const std::bad_alloc&) {
+        showErrorBox("Out of memory");
+    } catch (const std::exception& e) {
+        showErrorBox(e.what());
+    }
+}
+
+} // namespace velmora::platform

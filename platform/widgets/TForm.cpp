@@ -1,0 +1,430 @@
+#include "platform/widgets/TForm.h"
+
+#include "platform/model/ClassInfo.h"
+#include "platform/model/IdentTables.h"
+#include "platform/model/WindowList.h"
+#include "platform/widgets/FormWindow.h"
+#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/DialogButton.h"
+#include "platform/widgets/TMainMenu.h"
+#include "platform/widgets/TMenuItem.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cmath>
+
+namespace velmora::platform {
+
+TForm::TForm(Component* owner)
+    : TWinControl(owner), m_borderIcons(setOf({biSystemMenu, biMinimize, biMaximize})), m_color(colors::clBtnFace)
+{
+    TControl::setVisible(false);
+    setParentFont(false);
+    m_window = new FormWindow(*this);
+    setWidget(m_window);
+    m_icon.setOnChange([this] { applyIcon(); });
+    applyWindowFlags();
+    setColor(m_color);
+    WindowList::instance().add(this);
+}
+
+TForm::~TForm()
+{
+    WindowList::instance().remove(this);
+    if (m_window)
+        m_window->hide();
+    destroyComponents();
+}
+
+QWidget* TForm::clientWidget() const { return m_window ? m_window->client() : nullptr; }
+
+void TForm::setActiveControl(TWinControl* control)
+{
+    m_activeControl = control;
+    if (m_window && m_window->isVisible())
+        focusActiveControl();
+}
+
+void TForm::focusActiveControl()
+{
+    if (m_activeControl && m_activeControl->widget())
+        m_activeControl->widget()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm::setBorderIcons(SetMask icons)
+{
+    m_borderIcons = icons & setOf({biSystemMenu, biMinimize, biMaximize, biHelp});
+    applyWindowFlags();
+}
+
+void TForm::setBorderStyle(FormBorderStyle style)
+{
+    m_borderStyle = style;
+    applyWindowFlags();
+    applyBounds();
+}
+
+void TForm::applyWindowFlags()
+{
+    if (!m_window)
+        return;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (inSet(m_borderIcons, biSystemMenu))
+        flags |= Qt::WindowSystemMenuHint;
+    bool sizeable = m_borderStyle == bsSizeable || m_borderStyle == bsSizeToolWin;
+    bool resizeBoxes = m_borderStyle == bsSizeable || m_borderStyle == bsSingle;
+    if (resizeBoxes && inSet(m_borderIcons, biMinimize))
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (resizeBoxes && sizeable && inSet(m_borderIcons, biMaximize))
+        flags |= Qt::WindowMaximizeButtonHint;
+    if (inSet(m_borderIcons, biHelp) && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)))
+        flags |= Qt::WindowContextHelpButtonHint;
+    if (m_borderStyle == bsToolWindow || m_borderStyle == bsSizeToolWin)
+        flags |= Qt::Tool;
+    bool wasVisible = m_window->isVisible();
+    m_window->setWindowFlags(flags);
+    if (wasVisible)
+        m_window->show();
+}
+
+void TForm::setCaption(const std::string& caption)
+{
+    m_caption = caption;
+    if (m_window)
+        m_window->setWindowTitle(toQString(caption));
+}
+
+int TForm::clientWidth() const
+{
+    QSize frame = m_window ? m_window->frameExtra() : QSize();
+    return width() - frame.width();
+}
+
+int TForm::clientHeight() const
+{
+    QSize frame = m_window ? m_window->frameExtra() : QSize();
+    return height() - frame.height() - (m_window ? m_window->menuBarHeight() : 0);
+}
+
+void TForm::setClientWidth(int clientWidth)
+{
+    QSize frame = m_window ? m_window->frameExtra() : QSize();
+    setBounds(left(), top(), clientWidth + frame.width(), height());
+    m_clientSizeStored = true;
+}
+
+void TForm::setClientHeight(int clientHeight)
+{
+    QSize frame = m_window ? m_window->frameExtra() : QSize();
+    int bar = m_window ? m_window->menuBarHeight() : 0;
+    setBounds(left(), top(), width(), clientHeight + frame.height() + bar);
+    m_clientSizeStored = true;
+}
+
+void TForm::setBounds(int left, int top, int width, int height)
+{
+    if (width != this->width() || height != this->height())
+        m_clientSizeStored = false;
+    TWinControl::setBounds(left, top, width, height);
+}
+
+void TForm::applyBounds()
+{
+    if (!m_window || m_syncing)
+        return;
+    m_syncing = true;
+    QSize frame = m_window->frameExtra();
+    QSize inner(std::max(0, width() - frame.width()), std::max(0, height() - frame.height()));
+    if (m_borderStyle == bsSizeable || m_borderStyle == bsSizeToolWin) {
+        m_window->setMinimumSize(0, 0);
+        m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_window->resize(inner);
+    } else {
+        m_window->setFixedSize(inner);
+    }
+    m_window->move(left(), top());
+    m_syncing = false;
+    realign();
+}
+
+void TForm::widgetMoved()
+{
+    if (m_syncing || !m_window)
+        return;
+    if (m_window->isVisible() && !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        QRect outer = m_window->frameGeometry();
+        storeBounds(outer.x(), outer.y(), outer.width(), outer.height());
+    }
+    Qt::WindowStates states = m_window->windowState();
+    m_windowState = (states & Qt::WindowMinimized) ? wsMinimized : (states & Qt::WindowMaximized) ? wsMaximized : wsNormal;
+    realign();
+}
+
+void TForm::setColor(std::int32_t color)
+{
+    m_color = color;
+    if (!m_window)
+        return;
+    QPalette palette = m_window->palette();
+    palette.setColor(QPalette::Window, toQColor(color));
+    m_window->setPalette(palette);
+    m_window->client()->setPalette(palette);
+}
+
+void TForm::setMenu(TMainMenu* menu)
+{
+    m_menu = menu;
+    if (m_window)
+        m_window->setMenuBar(menu ? menu->menuBar() : nullptr);
+    realign();
+}
+
+WindowState TForm::windowState() const { return m_windowState; }
+
+void TForm::setWindowState(WindowState state)
+{
+    m_windowState = state;
+    if (!m_window || isLoading() || !m_window->isVisible())
+        return;
+    switch (state) {
+    case wsNormal:
+        m_window->showNormal();
+        break;
+    case wsMinimized:
+        m_window->showMinimized();
+        break;
+    case wsMaximized:
+        m_window->showMaximized();
+        break;
+    }
+}
+
+int TForm::pixelsPerInch() const
+{
+    if (m_pixelsPerInch > 0)
+        return m_pixelsPerInch;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
+int TForm::textHeight() const
+{
+    if (m_textHeight > 0 && font() == m_textHeightFont)
+        return m_textHeight;
+    return QFontMetrics(toQFont(font())).height();
+}
+
+void TForm::setTextHeight(int height)
+{
+    m_textHeight = height;
+    m_textHeightFont = font();
+}
+
+void TForm::applyFont()
+{
+    TWinControl::applyFont();
+}
+
+void TForm::applyIcon()
+{
+    if (!m_window)
+        return;
+    QImage image;
+    if (!m_icon.empty())
+        image.loadFromData(reinterpret_cast<const uchar*>(m_icon.data().data()),
+                           static_cast<int>(m_icon.data().size()), "ICO");
+    m_window->setWindowIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+}
+
+void TForm::centreOnScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect area = screen->availableGeometry();
+    setBounds(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2, width(), height());
+}
+
+void TForm::setVisible(bool visible)
+{
+    TControl::setVisible(visible);
+    if (!m_window || isLoading())
+        return;
+    if (!visible) {
+        m_window->hide();
+        return;
+    }
+    if (!m_shownOnce) {
+        // A centred window is centred at its first showing and afterwards
+        // stays where the person puts it.
+        if (m_position == poScreenCenter || m_position == poDesktopCenter) {
+            centreOnScreen();
+            m_position = poDesigned;
+        }
+        applyTabOrder();
+    }
+    applyBounds();
+    switch (m_windowState) {
+    case wsNormal:
+        m_window->show();
+        break;
+    case wsMinimized:
+        m_window->showMinimized();
+        break;
+    case wsMaximized:
+        m_window->showMaximized();
+        break;
+    }
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        focusActiveControl();
+    }
+}
+
+void TForm::show()
+{
+    setVisible(true);
+    bringToFront();
+}
+
+void TForm::hide() { setVisible(false); }
+
+void TForm::bringToFront()
+{
+    if (m_window && m_window->isVisible()) {
+        m_window->raise();
+        m_window->activateWindow();
+    }
+}
+
+bool TForm::closeQuery()
+{
+    bool canClose = true;
+    onCloseQuery.fire({.sender = this, .canClose = &canClose});
+    return canClose;
+}
+
+void TForm::close()
+{
+    if (!closeQuery())
+        return;
+    TApplication* app = TApplication::instance();
+    if (app && app->mainForm() == this)
+        app->terminate();
+    else
+        hide();
+}
+
+void TForm::doCreate() { onCreate.fire({this}); }
+
+void TForm::beforeDestruction() { hide(); }
+
+bool TForm::handleDialogKey(int key)
+{
+    bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    bool escape = key == Qt::Key_Escape;
+    if (!enter && !escape)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    DialogButton* chosen = nullptr;
+    for (Component* c : components()) {
+        auto* button = dynamic_cast<DialogButton*>(c);
+        if (!button || !button->canPress())
+            continue;
+        if (enter && focus && button->buttonWidget() == focus) {
+            chosen = button;
+            break;
+        }
+        if (!chosen && ((enter && button->isDefault()) || (escape && button->isCancel())))
+            chosen = button;
+    }
+    if (!chosen)
+        return false;
+    chosen->click();
+    return true;
+}
+
+std::vector<Component*> TForm::streamChildren(const Component& root) const
+{
+    std::vector<Component*> children = TWinControl::streamChildren(root);
+    if (&root == this) {
+        for (Component* c : components()) {
+            if (!c->hasParent() && !dynamic_cast<TControl*>(c))
+                children.push_back(c);
+        }
+    }
+    return children;
+}
+
+void TForm::loaded()
+{
+    TWinControl::loaded();
+    applyWindowFlags();
+    applyBounds();
+    if (visible())
+        setVisible(true);
+}
+
+const ClassInfo& TForm::staticClassInfo()
+{
+    static const ClassInfo info = [] {
+        ClassInfo c;
+        c.name = "TForm";
+        c.base = &TWinControl::staticClassInfo();
+        c.isComponent = true;
+        // name              kind / accessors                                                         default              stored
+        c.properties = extendProperties(c.base, {
+            row::integer(    "Width",          &TForm::width,          &TForm::setWidth,          NoDefault, Stored::when(&TForm::isOuterSizeStored)),
+            row::integer(    "Height",         &TForm::height,         &TForm::setHeight,         NoDefault, Stored::when(&TForm::isOuterSizeStored)),
+            row::reference(  "ActiveControl",  &TForm::activeControl,  &TForm::setActiveControl),
+            row::enumeration("BiDiMode",       bidiModeType(),         &TForm::bidiMode, &TForm::setBiDiMode, NoDefault, Stored::when(&TForm::isBiDiModeStored)),
+            row::set(        "BorderIcons",    borderIconType(),       &TForm::borderIcons, &TForm::setBorderIcons, setOf({biSystemMenu, biMinimize, biMaximize})),
+            row::enumeration("BorderStyle",    borderStyleType(),      &TForm::borderStyle, &TForm::setBorderStyle, bsSizeable),
+            row::text(       "Caption",        &TForm::caption,        &TForm::setCaption),
+            row::integer(    "ClientHeight",   &TForm::clientHeight,   &TForm::setClientHeight,   NoDefault, Stored::when(&TForm::isClientSizeStored)),
+            row::integer(    "ClientWidth",    &TForm::clientWidth,    &TForm::setClientWidth,    NoDefault, Stored::when(&TForm::isClientSizeStored)),
+            row::integer(    "Color",          &TForm::color,          &TForm::setColor,          NoDefault, Stored::always(), &colorIdents()),
+            row::nested(     "Font",           static_cast<TFont& (TControl::*)()>(&TControl::font), Stored::when(&TForm::isFontStored)),
+            row::nested(     "Icon",           &TForm::icon),
+            row::reference(  "Menu",           &TForm::menu,           &TForm::setMenu),
+            row::boolean(    "ParentFont",     &TForm::parentFont,     &TForm::setParentFont,     false),
+            row::boolean(    "OldCreateOrder", &TForm::oldCreateOrder, &TForm::setOldCreateOrder, false),
+            row::boolean(    "ParentBiDiMode", &TForm::parentBiDiMode, &TForm::setParentBiDiMode, true),
+            row::enumeration("Position",       positionType(),         &TForm::position, &TForm::setPosition, poDesigned),
+            row::boolean(    "Visible",        &TForm::visible,        &TForm::setVisible,        false),
+            row::enumeration("WindowState",    windowStateType(),      &TForm::windowState, &TForm::setWindowState, wsNormal),
+            row::reference(  "WindowMenu",     &TForm::windowMenu,     &TForm::setWindowMenu),
+            row::event(      "OnCloseQuery",   EventSignature::CloseQuery, &TForm::onCloseQuery),
+            row::event(      "OnCreate",       EventSignature::Notify,     &TForm::onCreate),
+            row::event(      "OnDockDrop",     EventSignature::DockDrop,   &TForm::onDockDrop),
+            row::integer(    "PixelsPerInch",  &TForm::pixelsPerInch,  &TForm::setPixelsPerInch,  NoDefault, Stored::never()),
+        });
+        auto notControl = [](const Persistent& o) { return !static_cast<const TForm&>(o).isControl(); };
+        c.customs = extendCustoms(c.base, {
+            {"PixelsPerInch", notControl,
+             [](const Persistent& o, ValueWriter& w) { w.writeInteger(static_cast<const TForm&>(o).pixelsPerInch()); },
+             [](Persistent& o, ValueReader& r) { static_cast<TForm&>(o).setPixelsPerInch(static_cast<int>(r.readInteger())); }},
+            {"TextHeight", notControl,
+             [](const Persistent& o, ValueWriter& w) { w.writeInteger(static_cast<const TForm&>(o).textHeight()); },
+             [](Persistent& o, ValueReader& r) { static_cast<TForm&>(o).setTextHeight(static_cast<int>(r.readInteger())); }},
+            {"IgnoreFontProperty", nullptr, nullptr,
+             [](Persistent& o, ValueReader& r) {
+                 if (r.readBoolean())
+                     static_cast<TForm&>(o).setParentFont(true);
+             }},
+        });
+        return c;
+    }();
+    return info;
+}
+
+const ClassInfo& TForm::classInfo() const { return staticClassInfo(); }
+
+} // namespace velmora::platform

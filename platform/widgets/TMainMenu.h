@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/model/Component.h"
+
+#include <vector>
+
+class QMenuBar;
+
+namespace velmora::platform {
+
+class TMenuItem;
+
+// A window's menu bar: its top-level entries in menu order. The window that
+// names it as its menu shows its bar; its shortcuts are looked up here.
+class TMainMenu : public Component {
+public:
+    explicit TMainMenu(Component* owner);
+    ~TMainMenu() override;
+
+    static const ClassInfo& staticClassInfo();
+    const ClassInfo& classInfo() const override;
+
+    const std::vector<TMenuItem*>& items() const { return m_items; }
+    void add(TMenuItem* item);
+    void insert(int index, TMenuItem* item);
+    void remove(TMenuItem* item);
+
+    // The first entry in menu order with that shortcut, or null.
+    TMenuItem* findShortCut(int shortCut) const;
+
+    void setChildOrder(Component* child, int order) override;
+    std::vector<Component*> streamChildren(const Component& root) const override;
+
+    QMenuBar* menuBar() const;
+
+private:
+    friend class TMenuItem;
+    void rebuild();
+
+    std::vector<TMenuItem*> m_items;
+    struct QtSide;
+    QtSide* m_qt;
+};
+
+} // namespace velmora::platform

@@ -1,0 +1,232 @@
+#include "platform/widgets/TMenuItem.h"
+
+#include "platform/model/ClassInfo.h"
+#include "platform/model/ShortCut.h"
+#include "platform/widgets/EventGuard.h"
+#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/TMainMenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace velmora::platform {
+
+struct TMenuItem::QtSide {
+    QPointer<QAction> action;
+    QPointer<QMenu> subMenu;
+};
+
+TMenuItem::TMenuItem(Component* owner) : Component(owner), m_qt(new QtSide)
+{
+    m_qt->action = new QAction();
+    QObject::connect(m_qt->action, &QAction::triggered, [this] { runGuarded([this] { click(); }); });
+}
+
+TMenuItem::~TMenuItem()
+{
+    destroyComponents();
+    while (!m_items.empty())
+        m_items.back()->detach();
+    detach();
+    delete m_qt->subMenu.data();
+    delete m_qt->action.data();
+    delete m_qt;
+}
+
+QAction* TMenuItem::action() const { return m_qt->action.data(); }
+
+void TMenuItem::detach()
+{
+    if (m_parentItem)
+        m_parentItem->remove(this);
+    else if (m_menu)
+        m_menu->remove(this);
+}
+
+void TMenuItem::setAutoCheck(bool autoCheck)
+{
+    m_autoCheck = autoCheck;
+    applyToAction();
+}
+
+void TMenuItem::setCaption(const std::string& caption)
+{
+    m_caption = caption;
+    applyToAction();
+}
+
+void TMenuItem::setChecked(bool checked)
+{
+    m_checked = checked;
+    applyToAction();
+}
+
+void TMenuItem::setDefault(bool isDefault)
+{
+    m_default = isDefault;
+    applyToAction();
+}
+
+void TMenuItem::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    applyToAction();
+}
+
+void TMenuItem::setShortCut(int shortCut)
+{
+    m_shortCut = shortCut;
+    applyToAction();
+}
+
+void TMenuItem::setVisible(bool visible)
+{
+    m_visible = visible;
+    applyToAction();
+}
+
+void TMenuItem::click()
+{
+    if (m_autoCheck)
+        setChecked(!m_checked);
+    onClick.fire({this});
+}
+
+void TMenuItem::applyToAction()
+{
+    QAction* a = action();
+    if (!a)
+        return;
+    a->setSeparator(isSeparator());
+    // The shortcut is only shown in the menu: the application routes the
+    // keys itself, so that the menu sees them before the focused control.
+    QString text = toQString(m_caption);
+    if (std::string keys = shortCutText(m_shortCut); !keys.empty())
+        text += QLatin1Char('\t') + toQString(keys);
+    a->setText(text);
+    // A menu-bar entry shows no check mark.
+    a->setCheckable(!m_menu && (m_checked || m_autoCheck));
+    a->setChecked(m_checked);
+    a->setEnabled(m_enabled);
+    a->setVisible(m_visible);
+    QFont font = a->font();
+    font.setBold(m_default);
+    a->setFont(font);
+}
+
+void TMenuItem::add(TMenuItem* item) { insert(static_cast<int>(m_items.size()), item); }
+
+void TMenuItem::insert(int index, TMenuItem* item)
+{
+    item->detach();
+    index = std::clamp(index, 0, static_cast<int>(m_items.size()));
+    m_items.insert(m_items.begin() + index, item);
+    item->m_parentItem = this;
+    item->applyToAction();
+    itemsChanged();
+}
+
+void TMenuItem::remove(TMenuItem* item)
+{
+    auto it = std::find(m_items.begin(), m_items.end(), item);
+    if (it == m_items.end())
+        return;
+    m_items.erase(it);
+    item->m_parentItem = nullptr;
+    itemsChanged();
+}
+
+void TMenuItem::itemsChanged()
+{
+    rebuildSubMenu();
+    if (m_menu)
+        m_menu->rebuild();
+}
+
+void TMenuItem::rebuildSubMenu()
+{
+    if (m_items.empty()) {
+        if (m_qt->subMenu) {
+            m_qt->action->setMenu(nullptr);
+            delete m_qt->subMenu.data();
+        }
+        return;
+    }
+    if (!m_qt->subMenu) {
+        m_qt->subMenu = new QMenu();
+        // Opening a drop-down counts as choosing its entry.
+        QObject::connect(m_qt->subMenu, &QMenu::aboutToShow, [this] { runGuarded([this] { click(); }); });
+        m_qt->action->setMenu(m_qt->subMenu);
+    }
+    QMenu* menu = m_qt->subMenu;
+    for (QAction* a : menu->actions())
+        menu->removeAction(a);
+    for (TMenuItem* item : m_items)
+        menu->addAction(item->action());
+}
+
+TMenuItem* TMenuItem::findShortCut(int shortCut)
+{
+    for (TMenuItem* item : m_items) {
+        if (item->m_shortCut == shortCut && shortCut != 0)
+            return item;
+        if (TMenuItem* found = item->findShortCut(shortCut))
+            return found;
+    }
+    return nullptr;
+}
+
+void TMenuItem::attachToParent(Component* parent)
+{
+    if (auto* item = dynamic_cast<TMenuItem*>(parent))
+        item->add(this);
+    else if (auto* menu = dynamic_cast<TMainMenu*>(parent))
+        menu->add(this);
+}
+
+void TMenuItem::setChildOrder(Component* child, int order)
+{
+    if (auto* item = dynamic_cast<TMenuItem*>(child); item && item->m_parentItem == this)
+        insert(order, item);
+}
+
+std::vector<Component*> TMenuItem::streamChildren(const Component&) const
+{
+    return {m_items.begin(), m_items.end()};
+}
+
+const ClassInfo& TMenuItem::staticClassInfo()
+{
+    static const ClassInfo info = [] {
+        ClassInfo c;
+        c.name = "TMenuItem";
+        c.base = &Component::staticClassInfo();
+        c.isComponent = true;
+        c.create = [](Component* owner) { return new TMenuItem(owner); };
+        // name         kind / accessors                                          default  stored
+        c.properties = extendProperties(c.base, {
+            row::boolean("AutoCheck", &TMenuItem::autoCheck, &TMenuItem::setAutoCheck, false),
+            row::text(   "Caption",   &TMenuItem::caption,   &TMenuItem::setCaption),
+            row::boolean("Checked",   &TMenuItem::checked,   &TMenuItem::setChecked,   false),
+            row::boolean("Default",   &TMenuItem::isDefault, &TMenuItem::setDefault,   false),
+            row::boolean("Enabled",   &TMenuItem::enabled,   &TMenuItem::setEnabled,   true),
+            row::integer("ShortCut",  &TMenuItem::shortCut,  &TMenuItem::setShortCut,  0),
+            row::boolean("Visible",   &TMenuItem::visible,   &TMenuItem::setVisible,   true),
+            row::event(  "OnClick",   EventSignature::Notify, &TMenuItem::onClick),
+        });
+        // A shortcut may also come as its text ("Ctrl+N"); it is never written so.
+        c.customs = extendCustoms(c.base, {{"ShortCutText", nullptr, nullptr, [](Persistent& o, ValueReader& r) {
+                                                std::optional<int> key = parseShortCut(r.readText());
+                                                static_cast<TMenuItem&>(o).setShortCut(key.value_or(0));
+                                            }}});
+        return c;
+    }();
+    return info;
+}
+
+const ClassInfo& TMenuItem::classInfo() const { return staticClassInfo(); }
+
+} // namespace velmora::platform
