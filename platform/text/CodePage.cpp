@@ -91,9 +91,12 @@ std::u16string toUtf16(std::string_view bytes, CodePage page)
 
 std::string fromUtf16(std::u16string_view text, CodePage page)
 {
-    std::string out;
-    out.reserve(text.size());
-    forEachByte(text, page, [&](int byte) { out.push_back(byte < 0 ? '?' : static_cast<char>(byte)); });
+    // Never more bytes than code units; writing through a pointer keeps the
+    // loop free of capacity checks on large documents.
+    std::string out(text.size(), '\0');
+    char* next = out.data();
+    forEachByte(text, page, [&](int byte) { *next++ = byte < 0 ? '?' : static_cast<char>(byte); });
+    out.resize(static_cast<std::size_t>(next - out.data()));
     return out;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// The UTF-8 and UTF-16 transforms come along: callers converting text for
+// display usually need both.
+#include "platform/text/Utf8.h"
+
 #include <string>
 #include <string_view>
 
