@@ -322,6 +322,14 @@ void TForm::close()
         hide();
 }
 
+EventBinding TForm::handlerNamed(std::string_view name, EventSignature signature)
+{
+    const HandlerInfo* handler = classInfo().findHandler(name);
+    if (!handler || handler->signature != signature)
+        return {};
+    return {this, handler};
+}
+
 void TForm::doCreate() { onCreate.fire({this}); }
 
 void TForm::beforeDestruction() { hide(); }

@@ -76,6 +76,10 @@ public:
     // Runs OnCloseQuery; true when the window may close.
     bool closeQuery();
 
+    // This window's handler of that name and event shape, bound to the
+    // window; none when its table has no such handler.
+    EventBinding handlerNamed(std::string_view name, EventSignature signature = EventSignature::Notify);
+
     // Fired by the application once the window has been constructed.
     void doCreate();
     // Runs once before the application destroys the window: hides it.

@@ -1,0 +1,65 @@
+// The program's entry: the application object titled "Scribane", the three
+// windows created in order, the message loop, and the windows destroyed in
+// reverse order at the end. A failure while the main window is built or
+// destroyed happens outside the loop and ends the process.
+
+#include "app/ProgramFolder.h"
+#include "platform/base/Error.h"
+#include "platform/model/ClassInfo.h"
+#include "platform/model/ClassRegistry.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TMenuItem.h"
+#include "preserve/Preservation.h"
+#include "ui/TForm1.h"
+#include "ui/TOKBottomDlg.h"
+#include "ui/TOKRightDlg.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+using namespace velmora;
+
+namespace {
+
+// Runs a step outside the message loop; its failure is fatal. The
+// preservation file is named on standard error, since it is what a person
+// has to look at.
+void outsideLoop(const std::string& preservationFile, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora: preservation file %s\n", preservationFile.c_str());
+        platform::fatalError(e.what());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication qtApplication(argc, argv);
+    platform::TApplication application;
+    application.setTitle("Scribane");
+    platform::ClassRegistry::instance().registerClass(platform::TMenuItem::staticClassInfo());
+
+    const std::string folder = app::programFolder();
+    const std::string preservationFile =
+        preserve::preservationPath(folder + "Preserve/", ui::TForm1::staticClassInfo().name);
+    outsideLoop(preservationFile, [&] {
+        ui::Form1 = new ui::TForm1(nullptr, folder);
+        application.addForm(ui::Form1);
+    });
+    ui::OKRightDlg = new ui::TOKRightDlg(nullptr);
+    application.addForm(ui::OKRightDlg);
+    ui::OKBottomDlg = new ui::TOKBottomDlg(nullptr);
+    application.addForm(ui::OKBottomDlg);
+
+    int code = application.run();
+    outsideLoop(ui::Form1->preservationFile(), [&] { application.destroyForms(); });
+    return code;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora::platform {
+class Component;
+}
+
+namespace velmora::preserve {
+
+// The folder of preservation files: the program folder (ending in "/")
+// followed by "Preserve/". The folder is created, one level deep, when it is
+// missing; a failure is not reported here, it shows when the file is written.
+std::string prepareDossierPreserve(const std::string& programFolder);
+
+// The preservation file of a window class: the folder, the class name, ".sav".
+std::string preservationPath(const std::string& dossierPreserve, std::string_view className);
+
+bool exists(const std::string& path);
+
+// Reads the window's component tree from the file into the empty window.
+// Fails with the reader's errors, or with "Cannot open file ..." when the
+// file cannot be opened.
+void restoreWindow(platform::Component& window, const std::string& path);
+
+// Writes the window's component tree into the file, safely: the earlier file
+// stays whole when the write fails.
+void preserveWindow(platform::Component& window, const std::string& path);
+
+} // namespace velmora::preserve

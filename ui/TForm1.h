@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/DocumentState.h"
+#include "platform/widgets/TForm.h"
+
+#include <string>
+
+namespace velmora::platform {
+class TMemo;
+class TMainMenu;
+class TMenuItem;
+class TXPManifest;
+class TOpenDialog;
+class TSaveDialog;
+class TColorDialog;
+class TFontDialog;
+class TPrintDialog;
+class TPageSetupDialog;
+class TReplaceDialog;
+class TFindDialog;
+class TTimer;
+} // namespace velmora::platform
+
+namespace velmora::ui {
+
+using platform::Component;
+
+// The main window: the document's edit control, the menu and the dialogs.
+// It keeps itself from one run to the next in the preservation file of its
+// class name in the Preserve folder beside the program.
+class TForm1 : public platform::TForm {
+public:
+    // Builds the window from the preservation file when there is one, else
+    // from the built-in layout. `programFolder` ends in "/".
+    TForm1(Component* owner, const std::string& programFolder);
+    // An empty window, as a stream is read into it.
+    explicit TForm1(Component* owner);
+
+    static const platform::ClassInfo& staticClassInfo();
+    const platform::ClassInfo& classInfo() const override;
+
+    // Hides the window, then writes the preservation file.
+    void beforeDestruction() override;
+
+    const std::string& dossierPreserve() const { return m_dossierPreserve; }
+    std::string preservationFile() const;
+    core::DocumentState& document() { return m_document; }
+
+    // Published components, bound by name when the layout is read.
+    platform::TMemo* Memo1 = nullptr;
+    platform::TMemo* Memo2 = nullptr;
+    platform::TMainMenu* MainMenu1 = nullptr;
+    platform::TMenuItem* Fichier1 = nullptr;
+    platform::TMenuItem* nouveau1 = nullptr;
+    platform::TMenuItem* Ovrire1 = nullptr;
+    platform::TMenuItem* Enregistrer1 = nullptr;
+    platform::TMenuItem* EnregistrerSous1 = nullptr;
+    platform::TMenuItem* N2 = nullptr;
+    platform::TMenuItem* Miseenpage1 = nullptr;
+    platform::TMenuItem* I1 = nullptr;
+    platform::TMenuItem* N3 = nullptr;
+    platform::TMenuItem* Quitter1 = nullptr;
+    platform::TMenuItem* Edition1 = nullptr;
+    platform::TMenuItem* Defair1 = nullptr;
+    platform::TMenuItem* N7 = nullptr;
+    platform::TMenuItem* Couper1 = nullptr;
+    platform::TMenuItem* Copier1 = nullptr;
+    platform::TMenuItem* Coller1 = nullptr;
+    platform::TMenuItem* N5 = nullptr;
+    platform::TMenuItem* Recherche1 = nullptr;
+    platform::TMenuItem* N4 = nullptr;
+    platform::TMenuItem* Attiendre1 = nullptr;
+    platform::TMenuItem* N6 = nullptr;
+    platform::TMenuItem* Slecitionnertout1 = nullptr;
+    platform::TMenuItem* h1 = nullptr;
+    platform::TMenuItem* Format1 = nullptr;
+    platform::TMenuItem* Retoureautomatiquelaligne1 = nullptr;
+    platform::TMenuItem* Font1 = nullptr;
+    platform::TMenuItem* N1 = nullptr;
+    platform::TMenuItem* Apropos1 = nullptr;
+    platform::TXPManifest* XPManifest1 = nullptr;
+    platform::TOpenDialog* OpenDialog1 = nullptr;
+    platform::TSaveDialog* SaveDialog1 = nullptr;
+    platform::TColorDialog* cd = nullptr;
+    platform::TFontDialog* fd = nullptr;
+    platform::TPrintDialog* printDialog = nullptr;
+    platform::TPageSetupDialog* pg = nullptr;
+    platform::TReplaceDialog* rp = nullptr;
+    platform::TFindDialog* FindDialog1 = nullptr;
+    platform::TTimer* Timer1 = nullptr;
+
+    // Event handlers, bound by name.
+    // File commands.
+    void nouveau1Click(Component* sender);
+    void Ovrire1Click(Component* sender);
+    void Enregistrer1Click(Component* sender);
+    void EnregistrerSous1Click(Component* sender);
+    void Quitter1Click(Component* sender);
+    void FormCloseQuery(Component* sender, bool& canClose);
+    // Page commands.
+    void Miseenpage1Click(Component* sender);
+    void I1Click(Component* sender);
+    // Editing commands.
+    void Defair1Click(Component* sender);
+    void Couper1Click(Component* sender);
+    void Copier1Click(Component* sender);
+    void Coller1Click(Component* sender);
+    void Slecitionnertout1Click(Component* sender);
+    void h1Click(Component* sender);
+    void Timer1Timer(Component* sender);
+    // Search commands.
+    void Recherche1Click(Component* sender);
+    void N4Click(Component* sender);
+    void Attiendre1Click(Component* sender);
+    // Format commands.
+    void Retoureautomatiquelaligne1Click(Component* sender);
+    void Font1Click(Component* sender);
+    // About.
+    void Apropos1Click(Component* sender);
+    // The window's own events.
+    void FormCreate(Component* sender);
+    void FormDockDrop(Component* sender, Component* source, int x, int y);
+    void Memo1DragDrop(Component* sender, Component* source, int x, int y);
+
+private:
+    std::string m_dossierPreserve;
+    core::DocumentState m_document;
+};
+
+// The main window, set when it is created.
+extern TForm1* Form1;
+
+} // namespace velmora::ui

@@ -1,0 +1,112 @@
+#include "ui/TOKBottomDlg.h"
+
+#include "platform/model/ClassInfo.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TEdit.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TXPManifest.h"
+#include "ui/LayoutBuilder.h"
+
+namespace velmora::ui {
+
+using namespace platform;
+
+TOKBottomDlg* OKBottomDlg = nullptr;
+
+namespace {
+
+void setBoldFont(TFont& font)
+{
+    font.setName("MS Sans Serif");
+    font.setHeight(-11);
+    font.setCharset(charsets::DEFAULT_CHARSET);
+    font.setColor(colors::clWindowText);
+    font.setStyle(setOf({fsBold}));
+}
+
+TButton& button(LayoutBuilder& build, TForm& form, const char* name, int left, const char* caption, int modalResult,
+                int tabOrder, const char* handler)
+{
+    auto& b = build.make<TButton>(&form, name);
+    b.setBounds(left, 76, 75, 25);
+    b.setCaption(caption);
+    setBoldFont(b.font());
+    b.setParentFont(false);
+    b.setModalResult(modalResult);
+    b.setTabOrder(tabOrder);
+    b.onClick = form.handlerNamed(handler);
+    return b;
+}
+
+void buildLayout(TOKBottomDlg& form)
+{
+    LayoutBuilder build(form);
+    form.setName("OKBottomDlg");
+    form.setBounds(245, 108, form.width(), form.height());
+    form.setBorderStyle(bsDialog);
+    form.setCaption("Attiender la ligne");
+    form.setClientHeight(109);
+    form.setClientWidth(313);
+    form.setColor(colors::clBtnFace);
+    form.setParentFont(true);
+    form.setOldCreateOrder(true);
+    form.setPosition(poScreenCenter);
+    form.setPixelsPerInch(96);
+
+    auto& label = build.make<TLabel>(&form, "Label1");
+    label.setBounds(40, 8, 101, 13);
+    label.setCaption(ansi("Numéro de ligne :"));
+    setBoldFont(label.font());
+    label.setParentFont(false);
+
+    button(build, form, "OKBtn", 79, "Attiender", 1, 0, "OKBtnClick").setDefault(true);
+    button(build, form, "CancelBtn", 159, "Anuller", 2, 1, "CancelBtnClick").setCancel(true);
+
+    auto& edit = build.make<TEdit>(&form, "Edit1");
+    edit.setBounds(40, 32, 217, 21);
+    setBoldFont(edit.font());
+    edit.setParentFont(false);
+    edit.setTabOrder(2);
+
+    build.make<TXPManifest>(&form, "XPManifest1").setDesignPosition(256, 88);
+    form.setTextHeight(13);
+    build.finish();
+}
+
+} // namespace
+
+TOKBottomDlg::TOKBottomDlg(Component* owner, Empty) : TForm(owner) {}
+
+TOKBottomDlg::TOKBottomDlg(Component* owner) : TForm(owner) { buildLayout(*this); }
+
+void TOKBottomDlg::CancelBtnClick(Component*) { close(); }
+
+const ClassInfo& TOKBottomDlg::staticClassInfo()
+{
+    static const ClassInfo info = [] {
+        ClassInfo c;
+        c.name = "TOKBottomDlg";
+        c.base = &TForm::staticClassInfo();
+        c.isComponent = true;
+        c.create = [](Component* owner) { return new TOKBottomDlg(owner, Empty{}); };
+        c.properties = c.base->properties;
+        c.customs = c.base->customs;
+        c.fields = {
+            field("Label1", TLabel::staticClassInfo(), &TOKBottomDlg::Label1),
+            field("Edit1", TEdit::staticClassInfo(), &TOKBottomDlg::Edit1),
+            field("OKBtn", TButton::staticClassInfo(), &TOKBottomDlg::OKBtn),
+            field("CancelBtn", TButton::staticClassInfo(), &TOKBottomDlg::CancelBtn),
+            field("XPManifest1", TXPManifest::staticClassInfo(), &TOKBottomDlg::XPManifest1),
+        };
+        c.handlers = {
+            handler("OKBtnClick", &TOKBottomDlg::OKBtnClick),
+            handler("CancelBtnClick", &TOKBottomDlg::CancelBtnClick),
+        };
+        return c;
+    }();
+    return info;
+}
+
+const ClassInfo& TOKBottomDlg::classInfo() const { return staticClassInfo(); }
+
+} // namespace velmora::ui
