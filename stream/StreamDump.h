@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora::stream {
+
+// A readable account of any component stream, for looking into preservation
+// files and built-in layouts: one line per record head, property entry, list
+// element and end byte, each with its offset, the tags by name and the values
+// decoded. It needs no class information, so it reads streams of classes
+// this program does not know; a damaged stream is told up to the damage,
+// then a last line says where and what went wrong. Text is shown as UTF-8.
+class StreamDump {
+public:
+    explicit StreamDump(std::string_view bytes);
+
+    const std::string& text() const { return m_text; }
+    // False when the stream is damaged or cut off.
+    bool complete() const { return m_complete; }
+
+private:
+    struct Damage {
+        std::size_t offset;
+        std::string reason;
+    };
+
+    void record(int depth);
+    void value(int depth, const std::string& label);
+    void collection(int depth);
+    void line(std::size_t offset, int depth, const std::string& text);
+
+    std::string shortString();
+    std::string bytes(std::size_t n);
+    std::size_t longLength();
+    std::uint64_t littleEndian(int n);
+    std::uint8_t peek();
+    std::uint8_t next();
+    void need(std::size_t n);
+    [[noreturn]] void damaged(std::string reason);
+
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+    std::string m_text;
+    bool m_complete = false;
+};
+
+} // namespace velmora::stream

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/model/ValueFiler.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace velmora::platform {
+class ByteSource;
+class Component;
+class Persistent;
+struct PropertyInfo;
+} // namespace velmora::platform
+
+namespace velmora::stream {
+
+// Rebuilds a component tree from a component stream into a root that already
+// exists: creates the components its records name (owned by the root),
+// names them, sets their properties, binds events to the root's handlers by
+// name and resolves references by name once the root's record is read.
+//
+// It reads ahead up to 4096 bytes, looks ahead by one byte at most, and when
+// finished gives back to the source what it read but did not consume, so the
+// source stands right after the stream. Every failure is a ReadError (or the
+// platform error a setter raised) with the exact text the person is shown.
+//
+// Custom properties read their one value through the ValueReader side.
+class StreamReader final : public platform::ValueReader {
+public:
+    static constexpr std::size_t BufferSize = 4096;
+
+    explicit StreamReader(platform::ByteSource& source);
+    // Gives back the unconsumed bytes, also after a failed read.
+    ~StreamReader() override;
+
+    StreamReader(const StreamReader&) = delete;
+    StreamReader& operator=(const StreamReader&) = delete;
+
+    // Reads one stream into `root` and returns it; finishes the reader on
+    // success. After a failure the root keeps what was read, without loaded
+    // notifications and with its references unresolved.
+    platform::Component& readRoot(platform::Component& root);
+
+    // Moves the source back over the bytes read ahead but not consumed.
+    void finish();
+
+    // The number of bytes consumed so far.
+    std::uint64_t position() const { return m_consumed; }
+
+    // ValueReader.
+    platform::ValueTag nextTag() override;
+    std::int64_t readInteger() override;
+    std::string readIdent() override;
+    bool readBoolean() override;
+    std::string readText() override;
+    void readListBegin() override;
+    void readListEnd() override;
+    bool atListEnd() override;
+    std::string readBlob() override;
+    void skipValue() override;
+    [[noreturn]] void failInvalidValue() override;
+
+private:
+    struct PendingReference {
+        platform::Persistent* object;
+        const platform::PropertyInfo* property;
+        std::string name;
+    };
+    // A record whose body is being read.
+    struct OpenRecord {
+        platform::Component* component;
+        platform::Component* parent;       // null for the root
+        platform::Component* created;      // set when this read created it
+        std::optional<int> childPosition;
+        bool inChildren = false;
+    };
+
+    void readRecordBodies(platform::Component& root);
+    OpenRecord beginChildRecord(platform::Component& parent);
+    void endRecord(const OpenRecord& record);
+    std::optional<int> readPrefix(bool* existing);
+    std::string uniqueRootName(const std::string& name) const;
+
+    void readProperty(platform::Component& component);
+    void readPropertyValue(platform::Persistent& object, const std::string& path);
+    void readValue(platform::Persistent& object, const platform::PropertyInfo& property);
+    std::int64_t readIntegerValue(const platform::PropertyInfo& property);
+    std::int64_t readCharValue();
+    std::int64_t readEnumValue(const platform::PropertyInfo& property);
+    std::int64_t readSetValue(const platform::PropertyInfo& property);
+    void readEventValue(platform::Persistent& object, const platform::PropertyInfo& property);
+    void readObjectValue(platform::Persistent& object, const platform::PropertyInfo& property);
+    void resolveReferences();
+
+    std::optional<std::string> readIdentPayload(platform::ValueTag tag);
+    std::string readTextPayload(platform::ValueTag tag);
+    std::int64_t readIntegerPayload(platform::ValueTag tag);
+    void skipPayload(platform::ValueTag tag);
+    [[noreturn]] static void fail(std::string message);
+
+    std::string readShortString();
+    std::size_t readLongLength();
+    std::uint64_t readLittleEndian(int bytes);
+    platform::ValueTag readTag() { return static_cast<platform::ValueTag>(readByte()); }
+    std::uint8_t peekByte();
+    std::uint8_t readByte();
+    std::string readBytes(std::size_t n);
+    void skipBytes(std::size_t n);
+    void fill();
+
+    platform::ByteSource& m_source;
+    std::array<char, BufferSize> m_buffer{};
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    std::uint64_t m_consumed = 0;
+
+    platform::Component* m_root = nullptr;
+    std::vector<platform::Component*> m_loaded;
+    std::unordered_set<const platform::Component*> m_inLoaded;
+    std::vector<PendingReference> m_pending;
+};
+
+} // namespace velmora::stream

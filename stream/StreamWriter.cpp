@@ -1,0 +1,299 @@
+#include "stream/StreamWriter.h"
+
+#include "platform/io/ByteSink.h"
+#include "platform/io/FileErrors.h"
+#include "platform/model/ClassInfo.h"
+#include "platform/model/Component.h"
+#include "platform/model/PropertyInfo.h"
+#include "platform/text/CodePage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace velmora::stream {
+
+using platform::Component;
+using platform::Persistent;
+using platform::PropertyInfo;
+using platform::PropertyKind;
+using platform::ValueTag;
+
+namespace {
+
+constexpr std::size_t MaxShortString = 255;
+
+} // namespace
+
+StreamWriter::StreamWriter(platform::ByteSink& sink) : m_sink(sink) {}
+
+StreamWriter::~StreamWriter()
+{
+    try {
+        finish();
+    } catch (const platform::Error&) {
+        // The write that failed first is the one being reported.
+    }
+}
+
+void StreamWriter::writeRoot(Component& root)
+{
+    m_root = &root;
+    writeBytes("TPF0");
+    writeRecord(root);
+    finish();
+}
+
+void StreamWriter::finish() { flush(); }
+
+void StreamWriter::writeRecord(Component& component)
+{
+    writeShortString(component.classInfo().name);
+    writeShortString(component.name());
+    writeProperties(component, {});
+    writeTag(ValueTag::End);
+    for (Component* child : component.streamChildren(*m_root))
+        writeRecord(*child);
+    writeTag(ValueTag::End);
+}
+
+void StreamWriter::writeProperties(const Persistent& object, const std::string& prefix)
+{
+    const platform::ClassInfo& info = object.classInfo();
+    for (const PropertyInfo& property : info.properties) {
+        if (property.stored(object) && property.readable() && property.writable() && !isDefault(object, property))
+            writeProperty(object, property, prefix);
+    }
+    for (const platform::CustomProperty& custom : info.customs) {
+        if (custom.hasData && custom.write && custom.hasData(object)) {
+            writeShortString(prefix + custom.name);
+            custom.write(object, *this);
+        }
+    }
+}
+
+bool StreamWriter::isDefault(const Persistent& object, const PropertyInfo& property) const
+{
+    switch (property.kind) {
+    case PropertyKind::Integer:
+    case PropertyKind::Char:
+    case PropertyKind::Enumeration:
+    case PropertyKind::Set:
+        return property.defaultValue && property.getOrdinal(object) == *property.defaultValue;
+    case PropertyKind::Text:
+        return property.getText(object).empty();
+    case PropertyKind::Event: {
+        platform::EventBinding binding = property.getEvent(object);
+        return !binding || !m_root->classInfo().ownsHandler(binding.handler);
+    }
+    case PropertyKind::Object: {
+        const Persistent* value = property.getObject(object);
+        if (!value)
+            return true;
+        if (!property.setReference)
+            return false;
+        const auto* component = dynamic_cast<const Component*>(value);
+        return !component || component->name().empty();
+    }
+    }
+    return true;
+}
+
+void StreamWriter::writeProperty(const Persistent& object, const PropertyInfo& property, const std::string& prefix)
+{
+    if (property.kind == PropertyKind::Object && !property.setReference) {
+        writeProperties(*property.getObject(object), prefix + property.name + ".");
+        return;
+    }
+    writeShortString(prefix + property.name);
+    switch (property.kind) {
+    case PropertyKind::Integer: {
+        std::int64_t value = property.getOrdinal(object);
+        std::optional<std::string_view> ident;
+        if (property.idents && value >= std::numeric_limits<std::int32_t>::min() &&
+            value <= std::numeric_limits<std::int32_t>::max())
+            ident = property.idents->nameOf(static_cast<std::int32_t>(value));
+        if (ident)
+            writeIdent(*ident);
+        else
+            writeInteger(value);
+        break;
+    }
+    case PropertyKind::Char:
+        writeStringLine(std::string(1, static_cast<char>(property.getOrdinal(object))));
+        break;
+    case PropertyKind::Enumeration:
+        writeIdent(property.enumType->nameOf(static_cast<int>(property.getOrdinal(object))));
+        break;
+    case PropertyKind::Set:
+        writeSet(property, property.getOrdinal(object));
+        break;
+    case PropertyKind::Text:
+        writeText(property.getText(object));
+        break;
+    case PropertyKind::Event:
+        writeIdent(property.getEvent(object).handler->name);
+        break;
+    case PropertyKind::Object:
+        writeIdent(referenceText(*dynamic_cast<const Component*>(property.getObject(object))));
+        break;
+    }
+}
+
+std::string StreamWriter::referenceText(const Component& component) const
+{
+    // A component outside the root's ownership still travels by its bare
+    // name; the windows of this program never reference one.
+    if (&component == m_root)
+        return "Owner";
+    return component.name();
+}
+
+void StreamWriter::writeSet(const PropertyInfo& property, std::int64_t mask)
+{
+    writeTag(ValueTag::Set);
+    for (int ordinal = 0; ordinal < 32; ++ordinal) {
+        if ((static_cast<std::uint64_t>(mask) >> ordinal) & 1u) {
+            std::string_view name = property.enumType->nameOf(ordinal);
+            // A bit beyond the element type's names has no name to travel by.
+            if (!name.empty())
+                writeShortString(name);
+        }
+    }
+    writeShortString({});
+}
+
+void StreamWriter::writeInteger(std::int64_t value)
+{
+    if (value >= -128 && value <= 127) {
+        writeTag(ValueTag::Int8);
+        writeLittleEndian(static_cast<std::uint64_t>(value), 1);
+    } else if (value >= -32768 && value <= 32767) {
+        writeTag(ValueTag::Int16);
+        writeLittleEndian(static_cast<std::uint64_t>(value), 2);
+    } else {
+        // NOTE: no property of this system holds a value beyond 32 bits.
+        writeTag(ValueTag::Int32);
+        writeLittleEndian(static_cast<std::uint64_t>(value), 4);
+    }
+}
+
+void StreamWriter::writeIdent(std::string_view name)
+{
+    struct Bare {
+        std::string_view name;
+        ValueTag tag;
+    };
+    static constexpr Bare bare[]{
+        {"False", ValueTag::False}, {"True", ValueTag::True}, {"Null", ValueTag::End}, {"nil", ValueTag::Nil}};
+    for (const Bare& b : bare) {
+        if (platform::sameName(b.name, name)) {
+            writeTag(b.tag);
+            return;
+        }
+    }
+    writeTag(ValueTag::Symbol);
+    writeShortString(name);
+}
+
+// Text properties: UTF-16 when that is no longer than UTF-8 (an empty text
+// too), else single-byte text for plain ASCII, else UTF-8. So text the code
+// page cannot show in another one still travels without loss.
+void StreamWriter::writeText(std::string_view text)
+{
+    std::u16string wide = platform::toUtf16(text);
+    std::string utf8 = platform::utf8FromUtf16(wide);
+    if (utf8.size() >= 2 * wide.size()) {
+        writeTag(ValueTag::Utf16);
+        writeLongLength(wide.size());
+        for (char16_t unit : wide)
+            writeLittleEndian(unit, 2);
+        return;
+    }
+    writeSingleByteText(text, utf8);
+}
+
+// String-list lines and characters: never UTF-16, so an empty line is 06 00.
+void StreamWriter::writeStringLine(std::string_view line) { writeSingleByteText(line, platform::toUtf8(line)); }
+
+void StreamWriter::writeSingleByteText(std::string_view text, std::string_view utf8)
+{
+    if (text == utf8) {
+        if (text.size() <= MaxShortString) {
+            writeTag(ValueTag::Text8);
+            writeShortString(text);
+        } else {
+            writeTag(ValueTag::Text32);
+            writeLongLength(text.size());
+            writeBytes(text);
+        }
+        return;
+    }
+    writeTag(ValueTag::Utf8);
+    writeLongLength(utf8.size());
+    writeBytes(utf8);
+}
+
+void StreamWriter::writeListBegin() { writeTag(ValueTag::ListBegin); }
+
+void StreamWriter::writeListEnd() { writeTag(ValueTag::End); }
+
+void StreamWriter::writeBlob(std::string_view bytes)
+{
+    writeTag(ValueTag::Blob);
+    writeLongLength(bytes.size());
+    writeBytes(bytes);
+}
+
+void StreamWriter::writeShortString(std::string_view text)
+{
+    std::size_t n = std::min(text.size(), MaxShortString);
+    writeLittleEndian(n, 1);
+    writeBytes(text.data(), n);
+}
+
+void StreamWriter::writeLongLength(std::size_t length)
+{
+    // A length the format cannot hold would leave a stream that no reader
+    // can follow; refusing it keeps the sink's bytes a readable prefix.
+    if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw platform::StreamWriteError();
+    writeLittleEndian(length, 4);
+}
+
+void StreamWriter::writeTag(ValueTag tag) { writeLittleEndian(static_cast<std::uint8_t>(tag), 1); }
+
+void StreamWriter::writeLittleEndian(std::uint64_t value, int bytes)
+{
+    char data[8];
+    for (int i = 0; i < bytes; ++i)
+        data[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    writeBytes(data, static_cast<std::size_t>(bytes));
+}
+
+void StreamWriter::writeBytes(const char* data, std::size_t n)
+{
+    while (n > 0) {
+        if (m_used == m_buffer.size())
+            flush();
+        std::size_t room = std::min(n, m_buffer.size() - m_used);
+        std::memcpy(m_buffer.data() + m_used, data, room);
+        m_used += room;
+        data += room;
+        n -= room;
+    }
+}
+
+void StreamWriter::flush()
+{
+    if (m_failed || m_used == 0)
+        return;
+    std::size_t n = m_used;
+    m_used = 0;
+    if (m_sink.write(m_buffer.data(), n) != n) {
+        m_failed = true;
+        throw platform::StreamWriteError();
+    }
+}
+
+} // namespace velmora::stream

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/model/ValueFiler.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora::platform {
+class ByteSink;
+class Component;
+class Persistent;
+struct PropertyInfo;
+} // namespace velmora::platform
+
+namespace velmora::stream {
+
+// Writes one component tree as a component stream: the signature, then the
+// root's record with every owned component nested as the tree says. The
+// bytes go through a 4096-byte buffer that is handed to the sink whenever it
+// is full and once more at the end, also when writing fails part-way, so the
+// sink keeps everything written before the failure. A sink that accepts fewer
+// bytes than it is given fails the write with "Stream write error".
+//
+// Custom properties write their one value through the ValueWriter side.
+class StreamWriter final : public platform::ValueWriter {
+public:
+    static constexpr std::size_t BufferSize = 4096;
+
+    explicit StreamWriter(platform::ByteSink& sink);
+    // Hands what is still buffered to the sink; a failure here is swallowed,
+    // since a destructor may run while another failure is on its way.
+    ~StreamWriter() override;
+
+    StreamWriter(const StreamWriter&) = delete;
+    StreamWriter& operator=(const StreamWriter&) = delete;
+
+    // Writes "TPF0" and the root's record, then flushes. The root is the
+    // lookup root of handler names and references.
+    void writeRoot(platform::Component& root);
+
+    // Hands the buffer to the sink. Called by writeRoot; after a refused
+    // write it does nothing more, so no bytes follow a gap in the sink.
+    void finish();
+
+    // ValueWriter: the pieces a custom property writes its value with.
+    void writeInteger(std::int64_t value) override;
+    void writeIdent(std::string_view name) override;
+    void writeStringLine(std::string_view line) override;
+    void writeListBegin() override;
+    void writeListEnd() override;
+    void writeBlob(std::string_view bytes) override;
+
+private:
+    void writeRecord(platform::Component& component);
+    void writeProperties(const platform::Persistent& object, const std::string& prefix);
+    void writeProperty(const platform::Persistent& object, const platform::PropertyInfo& property,
+                       const std::string& prefix);
+    bool isDefault(const platform::Persistent& object, const platform::PropertyInfo& property) const;
+    std::string referenceText(const platform::Component& component) const;
+
+    void writeText(std::string_view text);
+    void writeSingleByteText(std::string_view text, std::string_view utf8);
+    void writeSet(const platform::PropertyInfo& property, std::int64_t mask);
+    void writeShortString(std::string_view text);
+    void writeLongLength(std::size_t length);
+    void writeTag(platform::ValueTag tag);
+    void writeLittleEndian(std::uint64_t value, int bytes);
+    void writeBytes(const char* data, std::size_t n);
+    void writeBytes(std::string_view bytes) { writeBytes(bytes.data(), bytes.size()); }
+    void flush();
+
+    platform::ByteSink& m_sink;
+    platform::Component* m_root = nullptr;
+    std::array<char, BufferSize> m_buffer{};
+    std::size_t m_used = 0;
+    bool m_failed = false;
+};
+
+} // namespace velmora::stream
