@@ -1,0 +1,20 @@
+#include "platform/widgets/LabelWidget.h"
+
+#include <QMouseEvent>
+
+namespace velmora::platform {
+
+LabelWidget::LabelWidget(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void LabelWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
+        m_onClick();
+}
+
+} // namespace velmora::platform

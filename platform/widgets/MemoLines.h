@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/model/TStrings.h"
+
+namespace velmora::platform {
+
+class TMemo;
+
+// A memo's Lines: the string list whose lines are the memo's own text, so
+// that the stream reads and writes the document through it.
+class MemoLines : public TStrings {
+public:
+    explicit MemoLines(TMemo& memo) : m_memo(memo) {}
+
+    std::vector<std::string> strings() const override;
+    void setStrings(std::vector<std::string> lines) override;
+
+private:
+    TMemo& m_memo;
+};
+
+} // namespace velmora::platform

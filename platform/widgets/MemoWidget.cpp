@@ -1,0 +1,56 @@
+#include "platform/widgets/MemoWidget.h"
+
+#include "platform/widgets/MemoText.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+
+namespace velmora::platform {
+
+MemoWidget::MemoWidget(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void MemoWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Without WantReturns, Enter belongs to the window (its default button);
+    // Ctrl+Enter still breaks the line.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !m_wantReturns && !(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    const QString text = event->text();
+    const QString kept = memotext::reduced(text);
+    if (kept == text) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent converted(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                        event->nativeVirtualKey(), event->nativeModifiers(), kept, event->isAutoRepeat(),
+                        static_cast<quint16>(event->count()));
+    QPlainTextEdit::keyPressEvent(&converted);
+    event->setAccepted(converted.isAccepted());
+}
+
+void MemoWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    const QString kept = memotext::reduced(commit);
+    if (kept == commit) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent converted(event->preeditString(), event->attributes());
+    converted.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&converted);
+    event->setAccepted(converted.isAccepted());
+}
+
+void MemoWidget::insertFromMimeData(const QMimeData* source)
+{
+    // Only the plain text of what is pasted or dropped enters.
+    if (source && source->hasText())
+        insertPlainText(memotext::reduced(source->text()));
+}
+
+} // namespace velmora::platform

@@ -1,0 +1,91 @@
+#include "platform/widgets/TLabel.h"
+
+#include "platform/model/ClassInfo.h"
+#include "platform/widgets/EventGuard.h"
+#include "platform/widgets/LabelWidget.h"
+#include "platform/widgets/QtConvert.h"
+
+#include <QPointer>
+
+namespace velmora::platform {
+
+class TLabel::QtSide {
+public:
+    QPointer<LabelWidget> label;
+};
+
+TLabel::TLabel(Component* owner) : TControl(owner), m_qt(new QtSide)
+{
+    auto* label = new LabelWidget;
+    label->setOnClick([this] { runGuarded([this] { onClick.fire({this}); }); });
+    m_qt->label = label;
+    setWidget(label);
+}
+
+TLabel::~TLabel()
+{
+    if (m_qt->label)
+        m_qt->label->setOnClick({});
+    delete m_qt;
+}
+
+void TLabel::setCaption(const std::string& caption)
+{
+    m_caption = caption;
+    applyCaption();
+}
+
+void TLabel::setWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    m_qt->label->setWordWrap(wrap);
+}
+
+void TLabel::applyFont()
+{
+    TControl::applyFont();
+    LabelWidget* label = m_qt ? m_qt->label.data() : nullptr;
+    if (!label)
+        return;
+    QPalette palette = label->palette();
+    if (QColor color = toQColor(font().color()); color.isValid())
+        palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    // The character set decides how the caption's bytes read.
+    applyCaption();
+}
+
+void TLabel::applyCaption()
+{
+    if (LabelWidget* label = m_qt ? m_qt->label.data() : nullptr)
+        label->setText(toQString(m_caption, font().charset()));
+}
+
+const ClassInfo& TLabel::staticClassInfo()
+{
+    static const ClassInfo info = [] {
+        ClassInfo c;
+        c.name = "TLabel";
+        c.base = &TControl::staticClassInfo();
+        c.isComponent = true;
+        c.create = [](Component* owner) { return new TLabel(owner); };
+        // name          kind / accessors                                    default   stored
+        c.properties = extendProperties(c.base, {
+            row::boolean("AutoSize",   &TLabel::autoSize,   &TLabel::setAutoSize,   true),
+            row::text(   "Caption",    &TLabel::caption,    &TLabel::setCaption),
+            row::boolean("Enabled",    &TLabel::enabled,    &TLabel::setEnabled,    true),
+            row::nested( "Font",       static_cast<TFont& (TControl::*)()>(&TControl::font), Stored::when(&TLabel::isFontStored)),
+            row::boolean("ParentFont", &TLabel::parentFont, &TLabel::setParentFont, true),
+            row::boolean("Visible",    &TLabel::visible,    &TLabel::setVisible,    true),
+            row::boolean("WordWrap",   &TLabel::wordWrap,   &TLabel::setWordWrap,   false),
+            row::event(  "OnClick",    EventSignature::Notify, &TLabel::onClick),
+        });
+        c.customs = extendCustoms(c.base, {});
+        return c;
+    }();
+    return info;
+}
+
+const ClassInfo& TLabel::classInfo() const { return staticClassInfo(); }
+
+} // namespace velmora::platform

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/base/Error.h"
+#include "platform/model/Events.h"
+#include "platform/widgets/MemoLines.h"
+#include "platform/widgets/TWinControl.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmora::platform {
+
+// A text longer than the memo can hold.
+class MemoCapacityError : public Error {
+public:
+    MemoCapacityError() : Error("Text exceeds memo capacity") {}
+};
+
+// The multi-line edit control. Its text is single-byte text in the system
+// code page with CR LF line ends, whatever the character set of its font; a
+// zero byte shows as a visible mark and comes back as zero. Whether lines
+// wrap follows the scroll-bar mode: a horizontal scroll bar (or WordWrap off)
+// turns wrapping off.
+class TMemo : public TWinControl {
+public:
+    static constexpr std::size_t capacity = std::size_t{512} * 1024 * 1024;
+
+    explicit TMemo(Component* owner);
+    ~TMemo() override;
+
+    static const ClassInfo& staticClassInfo();
+    const ClassInfo& classInfo() const override;
+
+    // The whole text, lines joined by CR LF.
+    std::string text() const;
+    // Replaces the whole text; CR LF, a lone CR and a lone LF each break a
+    // line. The caret goes to the start, the view to the top, and undo is
+    // emptied. A text longer than `capacity` fails with MemoCapacityError
+    // and leaves the control as it was.
+    void setText(const std::string& text);
+    void clear() { setText({}); }
+    bool isEmpty() const;
+
+    // The lines as shown: with wrapping on, the display lines. A final empty
+    // line is not counted, so an empty control has none.
+    int lineCount() const;
+    // The same lines' texts, each cut to 4096 characters: the memo's Lines.
+    std::vector<std::string> lines() const;
+    // Puts the caret at the start of display line `line` (0 is the first;
+    // a line past either end is taken as the nearest one) and scrolls it
+    // into view.
+    void setCaretToLine(int line);
+
+    // End minus start of the selection, a line break counting two
+    // characters as in the text.
+    int selLength() const;
+    void undo();
+    void cutToClipboard();
+    void copyToClipboard();
+    void pasteFromClipboard();
+    void selectAll();
+
+    std::int32_t color() const { return m_color; }
+    void setColor(std::int32_t color);
+    const std::string& imeName() const { return m_imeName; }
+    void setImeName(const std::string& name) { m_imeName = name; }
+    TStrings& linesObject() { return m_lines; }
+    // NOTE: kept and stored, not enforced on typing.
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length) { m_maxLength = length; }
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+    // Changing the mode keeps the text, the modified state and the focus,
+    // puts the caret at the start and empties undo, as rebuilding the
+    // control would.
+    ScrollStyle scrollBars() const { return m_scrollBars; }
+    void setScrollBars(ScrollStyle scrollBars);
+    bool wantReturns() const { return m_wantReturns; }
+    void setWantReturns(bool want);
+    bool wantTabs() const { return m_wantTabs; }
+    void setWantTabs(bool want);
+    bool wordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool wrap);
+
+    EventBinding onChange;
+    EventBinding onDragDrop;
+
+protected:
+    void applyFont() override;
+
+private:
+    class QtSide;
+    bool wraps() const;
+    void applyWrapping();
+    void applyColors();
+    void restartView();
+    void contentsChanged(int position, int added);
+    void replaceLacking(int from, int to);
+
+    QtSide* m_qt;
+    MemoLines m_lines{*this};
+    std::int32_t m_color;
+    std::string m_imeName;
+    int m_maxLength = 0;
+    bool m_readOnly = false;
+    ScrollStyle m_scrollBars = ssNone;
+    bool m_wantReturns = true;
+    bool m_wantTabs = false;
+    bool m_wordWrap = true;
+    bool m_settingText = false;
+};
+
+} // namespace velmora::platform
