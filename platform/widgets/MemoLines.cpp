@@ -4,7 +4,7 @@
 
 namespace velmora::platform {
 
-std::vector<std::string> MemoLines::strings() const { return m_memo.lines(); }
+std::vector<std::string> MemoLines::strings() const { return m_memo.lineTexts(); }
 
 void MemoLines::setStrings(std::vector<std::string> lines)
 {

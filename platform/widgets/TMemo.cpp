@@ -142,7 +142,7 @@ int TMemo::lineCount() const
     return count;
 }
 
-std::vector<std::string> TMemo::lines() const
+std::vector<std::string> TMemo::lineTexts() const
 {
     std::vector<std::string> result;
     forEachLine(m_qt->edit->document(), wraps(), [&](const QTextBlock& block, int start, int length) {
@@ -349,7 +349,7 @@ const ClassInfo& TMemo::staticClassInfo()
             row::boolean(    "Enabled",        &TMemo::enabled,   &TMemo::setEnabled,     true),
             row::nested(     "Font",           static_cast<TFont& (TControl::*)()>(&TControl::font), Stored::when(&TMemo::isFontStored)),
             row::text(       "ImeName",        &TMemo::imeName,   &TMemo::setImeName),
-            row::nested(     "Lines",          &TMemo::linesObject),
+            row::nested(     "Lines",          &TMemo::lines),
             row::integer(    "MaxLength",      &TMemo::maxLength, &TMemo::setMaxLength,   0),
             row::boolean(    "ParentBiDiMode", &TMemo::parentBiDiMode, &TMemo::setParentBiDiMode, true),
             row::boolean(    "ParentFont",     &TMemo::parentFont, &TMemo::setParentFont, true),

@@ -47,7 +47,7 @@ public:
     // line is not counted, so an empty control has none.
     int lineCount() const;
     // The same lines' texts, each cut to 4096 characters: the memo's Lines.
-    std::vector<std::string> lines() const;
+    std::vector<std::string> lineTexts() const;
     // Puts the caret at the start of display line `line` (0 is the first;
     // a line past either end is taken as the nearest one) and scrolls it
     // into view.
@@ -66,7 +66,7 @@ public:
     void setColor(std::int32_t color);
     const std::string& imeName() const { return m_imeName; }
     void setImeName(const std::string& name) { m_imeName = name; }
-    TStrings& linesObject() { return m_lines; }
+    TStrings& lines() { return m_lines; }
     // NOTE: kept and stored, not enforced on typing.
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length) { m_maxLength = length; }

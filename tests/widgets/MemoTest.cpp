@@ -167,7 +167,7 @@ TEST(MemoLines, CountsAndListsLinesWithoutWrapping)
     memo.setScrollBars(ssBoth);
     for (const LinesCase& c : linesCases) {
         memo.setText(c.text);
-        EXPECT_EQ(memo.lines(), c.lines) << c.what;
+        EXPECT_EQ(memo.lineTexts(), c.lines) << c.what;
         EXPECT_EQ(memo.lineCount(), static_cast<int>(c.lines.size())) << c.what;
     }
 }
@@ -180,10 +180,10 @@ TEST(MemoLines, StreamLinesSurviveARoundTrip)
     memo.setScrollBars(ssBoth);
     for (const std::vector<std::string>& lines :
          {std::vector<std::string>{""}, {"a", "b"}, {"", "", "x"}, {}}) {
-        memo.linesObject().setStrings(lines);
-        EXPECT_EQ(memo.linesObject().strings(), lines);
+        memo.lines().setStrings(lines);
+        EXPECT_EQ(memo.lines().strings(), lines);
     }
-    memo.linesObject().setStrings({"a", "b"});
+    memo.lines().setStrings({"a", "b"});
     EXPECT_EQ(memo.text(), "a\r\nb\r\n");
 }
 
@@ -195,7 +195,7 @@ TEST(MemoLines, WrappedLinesAreTheDisplayLines)
     ShownMemo shown;
     shown.memo.setScrollBars(ssVertical);
     shown.memo.setText(longLine + "\r\nend");
-    std::vector<std::string> lines = shown.memo.lines();
+    std::vector<std::string> lines = shown.memo.lineTexts();
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(shown.memo.lineCount(), static_cast<int>(lines.size()));
     EXPECT_EQ(lines.back(), "end");

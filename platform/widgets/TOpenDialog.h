@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/model/Component.h"
+
+#include <string>
+
+namespace velmora::platform {
+
+// The modal open dialog. It proposes FileName (its folder as the folder
+// shown, its name in the name field) and, after OK, stores the chosen full
+// path there and the chosen filter in FilterIndex; Cancel changes nothing.
+// A typed name comes back exactly as typed, also when no such file exists.
+// Filter is "description|pattern|description|pattern...".
+class TOpenDialog : public Component {
+public:
+    explicit TOpenDialog(Component* owner);
+
+    static const ClassInfo& staticClassInfo();
+    const ClassInfo& classInfo() const override;
+
+    const std::string& defaultExt() const { return m_defaultExt; }
+    void setDefaultExt(const std::string& ext) { m_defaultExt = ext; }
+    const std::string& fileName() const { return m_fileName; }
+    void setFileName(const std::string& name) { m_fileName = name; }
+    const std::string& filter() const { return m_filter; }
+    void setFilter(const std::string& filter) { m_filter = filter; }
+    // 1 is the first filter.
+    int filterIndex() const { return m_filterIndex; }
+    void setFilterIndex(int index) { m_filterIndex = index; }
+    const std::string& initialDir() const { return m_initialDir; }
+    void setInitialDir(const std::string& dir) { m_initialDir = dir; }
+    // Empty: the dialog's own caption.
+    const std::string& title() const { return m_title; }
+    void setTitle(const std::string& title) { m_title = title; }
+
+    // Runs the dialog; true when the person chose a file.
+    bool execute();
+
+protected:
+    enum class Purpose { Open, Save };
+    TOpenDialog(Component* owner, Purpose purpose);
+
+private:
+    Purpose m_purpose;
+    std::string m_defaultExt;
+    std::string m_fileName;
+    std::string m_filter;
+    int m_filterIndex = 1;
+    std::string m_initialDir;
+    std::string m_title;
+};
+
+} // namespace velmora::platform
