@@ -134,8 +134,9 @@ void StreamDump::record(int depth)
     std::string name = shortString();
     line(start, depth, head + " " + platform::toUtf8(className) + " " + quoted(platform::toUtf8(name)));
     while (peek() != 0) {
+        std::size_t at = m_pos;
         std::string property = platform::toUtf8(shortString());
-        value(depth + 1, property + " =");
+        value(depth + 1, property + " =", at);
     }
     line(m_pos, depth + 1, "end of properties");
     next();
@@ -145,15 +146,15 @@ void StreamDump::record(int depth)
     next();
 }
 
-void StreamDump::value(int depth, const std::string& label)
+void StreamDump::value(int depth, const std::string& label, std::size_t start)
 {
     if (depth > MaxDepth)
         damaged("values nested too deep");
-    std::size_t start = m_pos;
+    std::size_t tagAt = m_pos;
     std::uint8_t tag = next();
     const char* name = tagName(tag);
     if (!name)
-        damaged("byte " + hex(tag, 2) + " is no value tag");
+        throw Damage{tagAt, "byte " + hex(tag, 2) + " is no value tag"};
     std::string text = label.empty() ? std::string(name) : label + " " + name;
     auto show = [&](const std::string& rest) { line(start, depth, text + (rest.empty() ? "" : " " + rest)); };
     switch (static_cast<ValueTag>(tag)) {
@@ -232,7 +233,7 @@ void StreamDump::value(int depth, const std::string& label)
     case ValueTag::ListBegin:
         show({});
         while (peek() != 0)
-            value(depth + 1, "-");
+            value(depth + 1, "-", m_pos);
         line(m_pos, depth, "End");
         next();
         return;
@@ -262,8 +263,9 @@ void StreamDump::collection(int depth)
             damaged("collection item does not open with ListBegin");
         line(start, depth, head);
         while (peek() != 0) {
+            std::size_t at = m_pos;
             std::string property = platform::toUtf8(shortString());
-            value(depth + 1, property + " =");
+            value(depth + 1, property + " =", at);
         }
         line(m_pos, depth, "End");
         next();

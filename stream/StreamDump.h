@@ -9,10 +9,11 @@ namespace velmora::stream {
 
 // A readable account of any component stream, for looking into preservation
 // files and built-in layouts: one line per record head, property entry, list
-// element and end byte, each with its offset, the tags by name and the values
-// decoded. It needs no class information, so it reads streams of classes
-// this program does not know; a damaged stream is told up to the damage,
-// then a last line says where and what went wrong. Text is shown as UTF-8.
+// element and end byte, each with its offset (an entry's is that of its
+// name), the tags by name and the values decoded. It needs no class
+// information, so it reads streams of classes this program does not know; a
+// damaged stream is told up to the damage, then a last line says where and
+// what went wrong. Text is shown as UTF-8.
 class StreamDump {
 public:
     explicit StreamDump(std::string_view bytes);
@@ -28,7 +29,8 @@ private:
     };
 
     void record(int depth);
-    void value(int depth, const std::string& label);
+    // A value whose line shows `start`: its entry's offset, or its own.
+    void value(int depth, const std::string& label, std::size_t start);
     void collection(int depth);
     void line(std::size_t offset, int depth, const std::string& text);
 

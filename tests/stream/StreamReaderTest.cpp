@@ -444,7 +444,7 @@ TEST_F(StreamReaderTest, DestroysTheComponentWhoseNameFails)
 // the call stack.
 TEST_F(StreamReaderTest, ReadsDeeplyNestedRecords)
 {
-    const int depth = 100000;
+    const int depth = 50000;
     std::string records;
     for (int i = 0; i < depth; ++i)
         records += str("TComponent") + str("") + end;

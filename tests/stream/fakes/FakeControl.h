@@ -35,6 +35,13 @@ public:
     void setWidth(int v) { m_width = v; }
     int height() const { return m_height; }
     void setHeight(int v) { m_height = v; }
+    void setBounds(int left, int top, int width, int height)
+    {
+        m_left = left;
+        m_top = top;
+        m_width = width;
+        m_height = height;
+    }
     platform::Align align() const { return m_align; }
     void setAlign(platform::Align v) { m_align = v; }
     const std::string& caption() const { return m_caption; }
