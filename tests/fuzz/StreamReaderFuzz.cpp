@@ -1,0 +1,63 @@
+// Feeds arbitrary bytes to the stream reader over a test window. Every input
+// must either read, or fail with one of the program's own errors; anything
+// else (another exception, a crash, a leak, undefined behaviour) is a fault.
+// A tree that was read must also survive a second trip through the writer
+// and the reader unchanged, so the two cannot drift apart.
+
+#include "platform/base/Error.h"
+#include "tests/stream/StreamBytes.h"
+#include "tests/stream/fakes/FakeWindow.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+using velmora::fakes::FakeWindow;
+using namespace velmora::stream::test;
+
+namespace {
+
+[[noreturn]] void fault(const char* what)
+{
+    std::fprintf(stderr, "fault: %s\n", what);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool registered = [] {
+        FakeWindow::registerClasses();
+        return true;
+    }();
+    (void)registered;
+
+    std::string input(reinterpret_cast<const char*>(data), size);
+    std::string written;
+    try {
+        FakeWindow window;
+        readTree(window, input);
+        written = writeTree(window);
+    } catch (const velmora::platform::Error&) {
+        return 0;
+    } catch (const std::exception& e) {
+        fault(e.what());
+    } catch (...) {
+        fault("an exception that is no std::exception");
+    }
+
+    try {
+        FakeWindow copy;
+        readTree(copy, written);
+        if (writeTree(copy) != written)
+            fault("writing the tree read from the writer's own stream gave other bytes");
+    } catch (const velmora::platform::Error& e) {
+        std::fprintf(stderr, "the writer's own stream failed to read: %s\n", e.what());
+        fault("round trip");
+    }
+    return 0;
+}
