@@ -104,8 +104,10 @@ TApplication* TApplication::instance() { return s_instance; }
 
 void TApplication::setTitle(const std::string& title)
 {
+    // NOTE: not Qt's application display name, which X11 appends to every
+    // window title; the title names the program to the desktop instead.
     m_title = title;
-    QGuiApplication::setApplicationDisplayName(toQString(title));
+    QCoreApplication::setApplicationName(toQString(title));
 }
 
 void TApplication::addForm(TForm* form)

@@ -106,7 +106,7 @@ void TMenuItem::applyToAction()
     QString text = toQString(m_caption);
     if (std::string keys = shortCutText(m_shortCut); !keys.empty())
         text += QLatin1Char('\t') + toQString(keys);
-    a->setText(text);
+    a->setText(isSeparator() ? QString() : text);
     // A menu-bar entry shows no check mark.
     a->setCheckable(!m_menu && (m_checked || m_autoCheck));
     a->setChecked(m_checked);

@@ -1,5 +1,5 @@
-// One application object for the whole test program, on whatever platform
-// QT_QPA_PLATFORM names (offscreen under ctest).
+// One application object for the whole test program, on Qt's offscreen
+// platform unless QT_QPA_PLATFORM names another.
 
 #include "platform/model/ClassRegistry.h"
 #include "platform/widgets/TApplication.h"
@@ -13,6 +13,8 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApplication(argc, argv);
     velmora::platform::TApplication application;
     application.setTitle("Scribane");
