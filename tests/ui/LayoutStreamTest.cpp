@@ -1,0 +1,129 @@
+// The built-in layouts as component streams: the go-to-line window's bytes,
+// and every window read back into an empty one of its class.
+
+#include "platform/io/MemorySink.h"
+#include "platform/io/MemorySource.h"
+#include "platform/model/ClassInfo.h"
+#include "stream/StreamDump.h"
+#include "stream/StreamReader.h"
+#include "stream/StreamWriter.h"
+#include "ui/TForm1.h"
+#include "ui/TOKBottomDlg.h"
+#include "ui/TOKRightDlg.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::platform;
+
+namespace {
+
+std::string streamOf(Component& root)
+{
+    MemorySink sink;
+    {
+        stream::StreamWriter writer(sink);
+        writer.writeRoot(root);
+    }
+    return sink.take();
+}
+
+std::string bytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values)
+        out += static_cast<char>(v);
+    return out;
+}
+
+std::string shortString(std::string_view text) { return static_cast<char>(text.size()) + std::string(text); }
+
+} // namespace
+
+// The go-to-line window's layout is 1145 bytes; each landmark of its
+// beginning and end sits at its offset.
+TEST(LayoutStream, GoToLineWindowIsByteExact)
+{
+    ui::TOKBottomDlg window(nullptr);
+    std::string s = streamOf(window);
+    ASSERT_EQ(s.size(), 1145u) << stream::StreamDump(s).text();
+
+    struct Landmark {
+        std::size_t offset;
+        std::string bytes;
+    } landmarks[] = {
+        {0x0000, "TPF0"},
+        {0x0004, shortString("TOKBottomDlg")},
+        {0x0011, shortString("OKBottomDlg")},
+        {0x001D, shortString("Left") + bytes({0x03, 0xF5, 0x00})},
+        {0x0025, shortString("Top") + bytes({0x02, 0x6C})},
+        {0x002B, shortString("BorderStyle") + bytes({0x07}) + shortString("bsDialog")},
+        {0x0041, shortString("Caption") + bytes({0x06, 0x12}) + "Attiender la ligne"},
+        {0x005D, shortString("ClientHeight") + bytes({0x02, 0x6D})},
+        {0x006C, shortString("ClientWidth") + bytes({0x03, 0x39, 0x01})},
+        {0x007B, shortString("Color") + bytes({0x07}) + shortString("clBtnFace")},
+        {0x008C, shortString("ParentFont") + bytes({0x09})},
+        {0x0098, shortString("OldCreateOrder") + bytes({0x09})},
+        {0x00A8, shortString("Position") + bytes({0x07}) + shortString("poScreenCenter")},
+        {0x00C1, shortString("PixelsPerInch") + bytes({0x02, 0x60})},
+        {0x00D1, shortString("TextHeight") + bytes({0x02, 0x0D})},
+        {0x00DE, bytes({0x00})},
+        {0x00DF, shortString("TLabel") + shortString("Label1")},
+        {0x00ED, shortString("Left") + bytes({0x02, 0x28})},
+        {0x010B, shortString("Caption") + bytes({0x14, 0x12, 0x00, 0x00, 0x00}) + "Num\xC3\xA9ro de ligne :"},
+        {0x012A, shortString("Font.Charset") + bytes({0x07}) + shortString("DEFAULT_CHARSET")},
+        {0x0161, shortString("Font.Height") + bytes({0x02, 0xF5})},
+        {0x0188, shortString("Font.Style") + bytes({0x0B}) + shortString("fsBold") + bytes({0x00})},
+        {0x019C, shortString("ParentFont") + bytes({0x08})},
+        {0x01A8, bytes({0x00, 0x00})},
+        {0x01AA, shortString("TButton")},
+    };
+    for (const Landmark& l : landmarks) {
+        SCOPED_TRACE(l.offset);
+        EXPECT_EQ(s.substr(l.offset, l.bytes.size()), l.bytes);
+    }
+    std::string ending = shortString("TXPManifest") + shortString("XPManifest1") + shortString("Left") +
+                         bytes({0x03, 0x00, 0x01}) + shortString("Top") + bytes({0x02, 0x58, 0x00, 0x00, 0x00});
+    EXPECT_EQ(s.substr(s.size() - ending.size()), ending);
+}
+
+namespace {
+
+// Reads a layout's stream into an empty window of the same class and writes
+// it again: the same tree gives the same bytes.
+template <class Window, class... Empty>
+void expectRoundTrip(Window& built, Empty... empty)
+{
+    std::string first = streamOf(built);
+    Window reread(nullptr, empty...);
+    MemorySource source(first);
+    stream::StreamReader reader(source);
+    // Another open window carries the layout's name, so the copy is renamed.
+    reader.readRoot(reread);
+    EXPECT_EQ(reread.name(), built.name() + "_1");
+    std::string second = streamOf(reread);
+    // The names differ only in the root's record head.
+    std::size_t head = 4 + 1 + built.classInfo().name.size();
+    EXPECT_EQ(first.substr(head + 1 + built.name().size()), second.substr(head + 1));
+}
+
+} // namespace
+
+TEST(LayoutStream, EveryLayoutReadsBackToTheSameTree)
+{
+    {
+        ui::TOKBottomDlg window(nullptr);
+        expectRoundTrip(window, ui::TOKBottomDlg::Empty{});
+    }
+    {
+        ui::TOKRightDlg window(nullptr);
+        expectRoundTrip(window, ui::TOKRightDlg::Empty{});
+    }
+    {
+        QTemporaryDir folder;
+        ui::TForm1 window(nullptr, folder.path().toStdString() + "/");
+        expectRoundTrip(window);
+    }
+}
