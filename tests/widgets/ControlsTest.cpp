@@ -1,0 +1,125 @@
+#include "platform/model/Component.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TEdit.h"
+#include "platform/widgets/TTimer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace velmora::platform;
+
+namespace {
+
+// A handler that counts its calls, to bind events to.
+struct Counter {
+    Component target{nullptr};
+    int calls = 0;
+    std::function<void()> also;
+    HandlerInfo info{"Count", EventSignature::Notify, [this](Component&, const EventArgs&) {
+                         ++calls;
+                         if (also)
+                             also();
+                     }};
+    EventBinding binding() { return {&target, &info}; }
+};
+
+TEST(Edit, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
+{
+    TEdit edit(nullptr);
+    Counter changes;
+    edit.onChange = changes.binding();
+    auto* field = qobject_cast<QLineEdit*>(edit.widget());
+    // OnChange must never see a character the code page lacks.
+    QStringList seen;
+    changes.also = [&] { seen << field->text(); };
+    const QString typed = QString::fromUtf16(u"a\u0416\u20AC\U0001F600b");
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const qsizetype length = typed.at(i).isHighSurrogate() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed.mid(i, length));
+        QApplication::sendEvent(field, &press);
+        i += length - 1;
+    }
+    EXPECT_EQ(edit.text(), "a?\x80?b");
+    EXPECT_EQ(field->cursorPosition(), 5);
+    ASSERT_FALSE(seen.isEmpty());
+    for (const QString& text : seen)
+        EXPECT_FALSE(text.contains(QChar(0x0416)) || text.contains(QChar(0xD83D))) << text.toStdString();
+}
+
+TEST(Edit, TextRoundTripsSingleBytes)
+{
+    TEdit edit(nullptr);
+    edit.setText("$10 \xE9\x80");
+    EXPECT_EQ(edit.text(), "$10 \xE9\x80");
+}
+
+TEST(Button, ClickingRunsOnClickOnce)
+{
+    TButton button(nullptr);
+    button.setCaption("Attiender");
+    Counter clicks;
+    button.onClick = clicks.binding();
+    auto* push = qobject_cast<QPushButton*>(button.widget());
+    push->resize(75, 25);
+    push->show();
+    QTest::mouseClick(push, Qt::LeftButton);
+    EXPECT_EQ(clicks.calls, 1);
+    button.click();
+    EXPECT_EQ(clicks.calls, 2);
+    EXPECT_FALSE(push->autoDefault());
+}
+
+struct TimerCase {
+    const char* what;
+    bool enabled;
+    int interval;
+    bool loading;
+    bool running;
+};
+
+// A timer runs only enabled, with an interval, and not while its tree is
+// being read.
+TEST(Timer, RunsOnlyWhenEnabledWithAnIntervalAndLoaded)
+{
+    const TimerCase cases[] = {
+        {"defaults", true, 1000, false, true},
+        {"disabled", false, 1000, false, false},
+        {"no interval", true, 0, false, false},
+        {"loading", true, 1000, true, false},
+    };
+    for (const TimerCase& c : cases) {
+        TTimer timer(nullptr);
+        if (c.loading)
+            timer.beginLoading();
+        timer.setEnabled(c.enabled);
+        timer.setInterval(c.interval);
+        EXPECT_EQ(timer.isRunning(), c.running) << c.what;
+        if (c.loading) {
+            timer.loaded();
+            EXPECT_TRUE(timer.isRunning()) << c.what << " once loaded";
+        }
+    }
+}
+
+TEST(Timer, TicksFireOnTimer)
+{
+    TTimer timer(nullptr);
+    Counter ticks;
+    timer.onTimer = ticks.binding();
+    timer.setInterval(10);
+    QTest::qWait(100);
+    EXPECT_GE(ticks.calls, 2);
+    timer.setEnabled(false);
+    const int stopped = ticks.calls;
+    QTest::qWait(50);
+    EXPECT_EQ(ticks.calls, stopped);
+}
+
+} // namespace
