@@ -106,7 +106,7 @@ void expectRoundTrip(Window& built, Empty... empty)
     std::string second = streamOf(reread);
     // The names differ only in the root's record head.
     std::size_t head = 4 + 1 + built.classInfo().name.size();
-    EXPECT_EQ(first.substr(head + 1 + built.name().size()), second.substr(head + 1));
+    EXPECT_EQ(first.substr(head + 1 + built.name().size()), second.substr(head + 1 + reread.name().size()));
 }
 
 } // namespace
