@@ -3,7 +3,9 @@
 
 namespace velmora::ui {
 
-// The About box takes the main window's place until it is closed.
+// The About box takes the main window's place until it is closed; its close
+// request shows the main window again. The menu's shortcuts keep acting on
+// the hidden document meanwhile. Showing the box brings it to the front.
 void TForm1::Apropos1Click(Component*)
 {
     hide();

@@ -51,6 +51,8 @@ void TForm1::beforeDestruction()
 void TForm1::FormCreate(Component*)
 {
     Memo1->clear();
+    marqueRetourALaLigne();
+    prepareHeure();
 }
 
 // Nothing can drag onto the window or the edit control, so these two never

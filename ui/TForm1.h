@@ -122,6 +122,11 @@ public:
     void FormDockDrop(Component* sender, Component* source, int x, int y);
     void Memo1DragDrop(Component* sender, Component* source, int x, int y);
 
+    // Sets the word-wrap entry's check mark from whether lines wrap.
+    void marqueRetourALaLigne();
+    // Reads the long time format of the regional settings for the time stamp.
+    void prepareHeure();
+
 private:
     std::string m_dossierPreserve;
     core::DocumentState m_document;
