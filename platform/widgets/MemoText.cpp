@@ -84,6 +84,8 @@ void appendBytes(QStringView text, std::string& out)
     }
 }
 
+int byteOf(char16_t unit) { return byteTable()[unit]; }
+
 bool holds(char16_t unit) { return byteTable()[unit] >= 0; }
 
 QString reduced(const QString& text)

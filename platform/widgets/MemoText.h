@@ -23,6 +23,9 @@ QString toDocument(std::string_view bytes);
 // Appends document text as single-byte text, line breaks as CR LF. A
 // character the page lacks becomes '?' (a surrogate pair one '?').
 void appendBytes(QStringView text, std::string& out);
+// The byte the document's code unit stands for, or -1 when the code page
+// has none (a line break is none either).
+int byteOf(char16_t unit);
 // True when the document can hold the code unit as a single byte.
 bool holds(char16_t unit);
 // Text about to enter the document, each character the page lacks made '?';

@@ -8,6 +8,7 @@
 #include "platform/widgets/QtConvert.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScrollBar>
@@ -16,6 +17,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace velmora::platform {
 
@@ -94,18 +96,79 @@ bool TMemo::isEmpty() const { return m_qt->edit->document()->isEmpty(); }
 
 namespace {
 
+// Tells, without laying it out, whether a block surely takes one display
+// line: the sum of its characters' advances, with room to spare for
+// kerning, is below the width lines wrap at. Laying out every block of a
+// large document takes about a third of a second per megabyte; most lines
+// of a text are short, so the count and the lines of a wrapped document
+// need the layout only for the few that come near the edge.
+class OneLineTest {
+public:
+    // `width` is the width lines wrap at: the control's viewport, which the
+    // plain-text layout takes as its text width.
+    OneLineTest(QTextDocument* doc, qreal width)
+    {
+        const QFontMetricsF metrics(doc->defaultFont());
+        // Margins as the plain-text layout takes them off, and one widest
+        // character of slack.
+        m_limit = width <= 0 ? 0 : width - 2 * doc->documentMargin() - 2 * metrics.maxWidth();
+        m_tab = doc->defaultTextOption().tabStopDistance();
+        m_metrics = metrics;
+        m_advance.fill(-1);
+    }
+
+    bool fits(const QTextBlock& block)
+    {
+        if (m_limit <= 0)
+            return false;
+        const QString text = block.text();
+        // Kerning and shaping rarely make a run wider than its characters
+        // side by side; five percent covers them.
+        const qreal limit = m_limit / 1.05;
+        qreal sum = 0;
+        for (const QChar c : text) {
+            const int byte = memotext::byteOf(c.unicode());
+            if (byte < 0)
+                return false;
+            if (byte == '\t')
+                sum += m_tab > 0 ? m_tab : 80;
+            else
+                sum += advance(byte, c);
+            if (sum > limit)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    qreal advance(int byte, QChar c)
+    {
+        qreal& a = m_advance[static_cast<std::size_t>(byte)];
+        if (a < 0)
+            a = m_metrics.horizontalAdvance(c);
+        return a;
+    }
+
+    qreal m_limit = 0;
+    qreal m_tab = 0;
+    QFontMetricsF m_metrics{QFont()};
+    std::array<qreal, 256> m_advance{};
+};
+
 // Calls `visit(block, start, length)` for each line as the memo shows it:
 // each block, or with wrapping on each of its display lines. A final empty
-// line is not visited. Blocks not laid out yet are laid out first.
+// line is not visited. Blocks that may wrap are laid out first.
 template <typename Visit>
-void forEachLine(QTextDocument* doc, bool wrapped, Visit&& visit)
+void forEachLine(const MemoWidget& edit, bool wrapped, Visit&& visit)
 {
+    QTextDocument* doc = edit.document();
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    OneLineTest oneLine(doc, wrapped ? edit.viewport()->width() : 0);
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         const int length = block.length() - 1;
         if (!block.next().isValid() && length == 0)
             break;
-        if (!wrapped) {
+        if (!wrapped || (block.layout()->lineCount() == 0 && oneLine.fits(block))) {
             if (!visit(block, 0, length))
                 return;
             continue;
@@ -135,7 +198,7 @@ int TMemo::lineCount() const
         return doc->blockCount() - (last.length() <= 1 ? 1 : 0);
     }
     int count = 0;
-    forEachLine(doc, true, [&](const QTextBlock&, int, int) {
+    forEachLine(*m_qt->edit, true, [&](const QTextBlock&, int, int) {
         ++count;
         return true;
     });
@@ -145,7 +208,7 @@ int TMemo::lineCount() const
 std::vector<std::string> TMemo::lineTexts() const
 {
     std::vector<std::string> result;
-    forEachLine(m_qt->edit->document(), wraps(), [&](const QTextBlock& block, int start, int length) {
+    forEachLine(*m_qt->edit, wraps(), [&](const QTextBlock& block, int start, int length) {
         const QString text = block.text();
         const auto kept = std::min<qsizetype>(length, static_cast<qsizetype>(maxLineLength));
         std::string line;
@@ -162,7 +225,7 @@ void TMemo::setCaretToLine(int line)
     MemoWidget* edit = m_qt->edit;
     int position = 0;
     int index = 0;
-    forEachLine(edit->document(), wraps(), [&](const QTextBlock& block, int start, int) {
+    forEachLine(*edit, wraps(), [&](const QTextBlock& block, int start, int) {
         position = block.position() + start;
         return index++ < line;
     });

@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,36 @@ TEST(MemoLines, WrappedLinesAreTheDisplayLines)
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
         joined += lines[i];
     EXPECT_EQ(joined, longLine);
+}
+
+// The count of a wrapped text takes a shortcut for lines that surely fit;
+// it must agree with the lines Qt's own layout makes, also for lines just
+// at the edge, wide letters, tabs and spaces.
+TEST(MemoLines, WrappedCountAgreesWithTheFullLayout)
+{
+    ShownMemo shown;
+    shown.memo.setScrollBars(ssVertical);
+    const std::string pieces[] = {"W", "i", "mot ", "\t", "MMMM", " ", "\xC9t\xE9", "ll"};
+    std::string text;
+    for (int length = 1; length < 160; ++length) {
+        std::string line;
+        for (int i = 0; static_cast<int>(line.size()) < length; ++i)
+            line += pieces[(i * 7 + length) % 8];
+        text += line + "\r\n";
+    }
+    shown.memo.setText(text);
+    const int counted = shown.memo.lineCount();
+    QTextDocument* doc = shown.edit()->document();
+    int laidOut = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (!b.next().isValid() && b.length() <= 1)
+            break;
+        doc->documentLayout()->blockBoundingRect(b);
+        laidOut += b.layout()->lineCount();
+    }
+    EXPECT_GT(laidOut, 159);
+    EXPECT_EQ(counted, laidOut);
+    EXPECT_EQ(static_cast<int>(shown.memo.lineTexts().size()), laidOut);
 }
 
 // Switching the scroll bars switches wrapping, as rebuilding the control
