@@ -32,7 +32,7 @@ QLineEdit* textField(const char* objectName)
 
 } // namespace
 
-FindReplaceWindow::FindReplaceWindow(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+FindReplaceWindow::FindReplaceWindow(Kind kind, QWidget* parent) : QDialog(parent)
 {
     const bool replace = kind == Kind::Replace;
     setWindowTitle(replace ? QStringLiteral("Remplacer") : QStringLiteral("Rechercher"));

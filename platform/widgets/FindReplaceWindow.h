@@ -54,7 +54,6 @@ private:
     QPushButton* addButton(const QString& caption, const char* objectName, Action action);
     void updateButtons();
 
-    Kind m_kind;
     QLineEdit* m_find;
     QLineEdit* m_replace = nullptr;
     QCheckBox* m_wholeWord;

@@ -94,6 +94,8 @@ FontChooser::FontChooser(const TFont& initial, bool showEffects, QWidget* parent
     m_style->setObjectName(QStringLiteral("style"));
     for (const char16_t* name : styleNames)
         m_style->addItem(QString::fromUtf16(name));
+    m_style->setFixedHeight(m_style->sizeHintForRow(0) * static_cast<int>(styleNames.size()) +
+                            2 * m_style->frameWidth() + 4);
     m_size = new QSpinBox;
     m_size->setObjectName(QStringLiteral("size"));
     m_size->setRange(1, maxPixels);

@@ -7,7 +7,9 @@ namespace velmora::platform {
 LabelWidget::LabelWidget(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The caption starts at the left edge also when it is Arabic text: the
+    // label reads left to right, whatever its text.
+    setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop);
 }
 
 void LabelWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -60,9 +60,9 @@ const ClassInfo& TButton::staticClassInfo()
         c.create = [](Component* owner) { return new TButton(owner); };
         // name          kind / accessors                                          default   stored
         c.properties = extendProperties(c.base, {
-            row::boolean("Cancel",      &TButton::cancel,          &TButton::setCancel,      false),
+            row::boolean("Cancel",      &TButton::isCancel,        &TButton::setCancel,      false),
             row::text(   "Caption",     &TButton::caption,         &TButton::setCaption),
-            row::boolean("Default",     &TButton::isDefaultButton, &TButton::setDefault,     false),
+            row::boolean("Default",     &TButton::isDefault,       &TButton::setDefault,     false),
             row::boolean("Enabled",     &TButton::enabled,         &TButton::setEnabled,     true),
             row::nested( "Font",        static_cast<TFont& (TControl::*)()>(&TControl::font), Stored::when(&TButton::isFontStored)),
             row::integer("ModalResult", &TButton::modalResult,     &TButton::setModalResult, 0),

@@ -19,17 +19,16 @@ public:
     static const ClassInfo& staticClassInfo();
     const ClassInfo& classInfo() const override;
 
-    bool cancel() const { return m_cancel; }
     void setCancel(bool cancel) { m_cancel = cancel; }
     const std::string& caption() const { return m_caption; }
     void setCaption(const std::string& caption);
-    bool isDefaultButton() const { return m_default; }
     void setDefault(bool isDefault);
     // Kept and stored; a window shown modelessly gives it no effect.
     int modalResult() const { return m_modalResult; }
     void setModalResult(int result) { m_modalResult = result; }
 
-    // DialogButton
+    // DialogButton; isDefault and isCancel are also the Default and Cancel
+    // properties.
     bool isDefault() const override { return m_default; }
     bool isCancel() const override { return m_cancel; }
     bool canPress() const override;
