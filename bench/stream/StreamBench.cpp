@@ -13,8 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -80,10 +82,21 @@ void BM_Read(benchmark::State& state)
 void BM_Memcpy(benchmark::State& state)
 {
     const std::string& bytes = sampleBytes();
-    std::vector<char> target(bytes.size());
+    // Source and target sit at fixed places, half a page apart in their low
+    // twelve address bits. Left to the allocator, the target landed just
+    // behind the source and the copy ran twenty times slower on this machine
+    // (loads running a little ahead of stores to addresses alike in those
+    // bits), so the baseline measured the allocator rather than the copy.
+    constexpr std::size_t Page = 4096;
+    std::size_t span = (bytes.size() + Page - 1) / Page * Page;
+    std::vector<char> block(Page + span + Page / 2 + bytes.size());
+    auto address = reinterpret_cast<std::uintptr_t>(block.data());
+    char* source = block.data() + (Page - address % Page) % Page;
+    char* target = source + span + Page / 2;
+    std::memcpy(source, bytes.data(), bytes.size());
     for (auto _ : state) {
-        std::memcpy(target.data(), bytes.data(), bytes.size());
-        benchmark::DoNotOptimize(target.data());
+        std::memcpy(target, source, bytes.size());
+        benchmark::DoNotOptimize(target);
         benchmark::ClobberMemory();
     }
     setBytes(state);
@@ -96,12 +109,18 @@ BENCHMARK(BM_Memcpy);
 // Keeps each benchmark's rate so that the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so that a log file stays plain text.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the mean stands for the benchmark; otherwise its
+        // one run does.
         for (const Run& run : runs) {
             auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
+            bool stands = run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "mean";
+            if (it != run.counters.end() && stands)
                 m_rates[run.run_name.function_name] = it->second.value;
         }
     }
@@ -109,12 +128,12 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        double copy = m_rates["BM_Memcpy"];
+        auto copy = m_rates.find("BM_Memcpy");
         std::printf("\nstream of %zu bytes\n", sampleBytes().size());
         for (const auto& [name, rate] : m_rates) {
             std::printf("%-10s %14.0f bytes/s", name.c_str(), rate);
-            if (copy > 0 && name != "BM_Memcpy")
-                std::printf("   memcpy is %.0f times faster", copy / rate);
+            if (copy != m_rates.end() && name != copy->first && rate > 0)
+                std::printf("   memcpy is %.0f times faster", copy->second / rate);
             std::printf("\n");
         }
     }
