@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ public:
     // emptied. A text longer than `capacity` fails with MemoCapacityError
     // and leaves the control as it was.
     void setText(const std::string& text);
+    // setText in steps of about a megabyte for a large text, calling
+    // `progress` between them with the share already in the control (0 to
+    // 1), so that the window can repaint and show how far a load has come.
+    // The end state is setText's: the same text, caret at the start, view at
+    // the top, undo empty, not modified. NOTE: `progress` must not throw, and
+    // nothing may change the memo while it runs.
+    void setText(const std::string& text, const std::function<void(double)>& progress);
     void clear() { setText({}); }
     bool isEmpty() const;
 

@@ -1,0 +1,149 @@
+#include "ui/DocumentFiles.h"
+
+#include "core/DocumentNames.h"
+#include "core/LineEnds.h"
+#include "platform/io/FileSource.h"
+#include "platform/io/SafeFileWriter.h"
+#include "platform/text/CodePage.h"
+#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TMemo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace velmora::ui {
+
+namespace {
+
+// From this size on a load shows its progress: below it the memo is filled
+// in well under half a second.
+constexpr std::uint64_t largeDocument = std::uint64_t{4} << 20;
+// Reading in steps lets the window repaint while a slow medium delivers.
+constexpr std::size_t readStep = std::size_t{16} << 20;
+// The share of the progress bar that reading takes; filling the memo is the
+// rest, and by far the longer part.
+constexpr double readShare = 0.1;
+
+// The busy cursor while a document is read or written.
+class BusyCursor {
+public:
+    BusyCursor() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_set)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor()
+    {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool m_set;
+};
+
+// The box that shows how far a large load has come. It is application-modal
+// so that no command, key or close request reaches the window while the memo
+// is half filled, and it cannot be closed itself: the load ends it.
+class LoadProgress : public QDialog {
+public:
+    explicit LoadProgress(const std::string& path) : QDialog(QApplication::activeWindow())
+    {
+        setObjectName(QStringLiteral("VelmoraLoadProgress"));
+        if (platform::TApplication* app = platform::TApplication::instance())
+            setWindowTitle(platform::toQString(app->title()));
+        setWindowModality(Qt::ApplicationModal);
+        setWindowFlag(Qt::WindowCloseButtonHint, false);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(
+            QStringLiteral("Ouverture de %1...").arg(platform::toQString(core::nom(path))), this));
+        m_bar = new QProgressBar(this);
+        m_bar->setRange(0, steps);
+        m_bar->setMinimumWidth(320);
+        layout->addWidget(m_bar);
+        show();
+        QCoreApplication::processEvents();
+    }
+
+    // Shows `share` (0 to 1) of the load done and lets the window repaint.
+    void advance(double share)
+    {
+        m_bar->setValue(static_cast<int>(std::clamp(share, 0.0, 1.0) * steps));
+        QCoreApplication::processEvents();
+    }
+
+protected:
+    void reject() override {}
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+
+private:
+    static constexpr int steps = 1000;
+    QProgressBar* m_bar = nullptr;
+};
+
+// Every byte of the file, read in steps. A file larger than the memo can
+// hold fails before anything is read; one that grows while it is read, or a
+// device that reports no size, is read on only up to that limit.
+std::string readDocumentBytes(platform::FileSource& source, const std::function<void(double)>& progress)
+{
+    const std::uint64_t size = source.sizeAtOpen();
+    if (size > platform::TMemo::capacity)
+        throw platform::MemoCapacityError();
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t count = source.read(bytes.data() + done, std::min(readStep, bytes.size() - done));
+        if (count == 0)
+            break;
+        done += count;
+        if (progress)
+            progress(static_cast<double>(done) / static_cast<double>(bytes.size()));
+    }
+    bytes.resize(done);
+    char more[64 * 1024];
+    while (const std::size_t count = source.read(more, sizeof more)) {
+        if (bytes.size() + count > platform::TMemo::capacity)
+            throw platform::MemoCapacityError();
+        bytes.append(more, count);
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::string loadDocument(platform::TMemo& memo, const std::string& path)
+{
+    const BusyCursor busy;
+    platform::FileSource source(platform::toUtf8(path));
+    std::unique_ptr<LoadProgress> shown;
+    std::function<void(double)> readProgress;
+    std::function<void(double)> fillProgress;
+    if (source.sizeAtOpen() >= largeDocument) {
+        shown = std::make_unique<LoadProgress>(path);
+        readProgress = [&shown](double share) { shown->advance(share * readShare); };
+        fillProgress = [&shown](double share) { shown->advance(readShare + share * (1 - readShare)); };
+    }
+    std::string text = core::normalizeToCrLf(readDocumentBytes(source, readProgress));
+    memo.setText(text, fillProgress);
+    return text;
+}
+
+void writeDocument(const std::string& path, std::string_view text)
+{
+    const BusyCursor busy;
+    platform::writeFileSafely(platform::toUtf8(path), text);
+}
+
+} // namespace velmora::ui

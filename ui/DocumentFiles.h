@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora::platform {
+class TMemo;
+} // namespace velmora::platform
+
+namespace velmora::ui {
+
+// Document files: plain single-byte text, CR LF line ends once loaded. Paths
+// are single-byte text, as the file dialogs return them and NomFichier holds
+// them; they meet the file system as UTF-8.
+
+// Reads the file at `path` into `memo`: every byte of it, each CR LF, lone CR
+// and lone LF made one CR LF, every other byte (zero bytes too) unchanged.
+// Returns that text, which is what memo.text() now gives, so the caller need
+// not read 100 MB back out of the control for its snapshot.
+//
+// A file of a few megabytes or more fills the memo in steps under a modal
+// progress box, so that the window keeps repainting and nothing in it can be
+// used while the text is half in. A failure (FileOpenError, StreamReadError,
+// MemoCapacityError for a file larger than the memo can hold, decided before
+// reading it) leaves the memo as it was.
+std::string loadDocument(platform::TMemo& memo, const std::string& path);
+
+// Writes `text` byte for byte to the file at `path`, adding nothing. The write
+// is safe: a new file beside the target, flushed, then renamed over it, so a
+// failure (FileCreateError, StreamWriteError) leaves the earlier file whole.
+void writeDocument(const std::string& path, std::string_view text);
+
+} // namespace velmora::ui
