@@ -15,10 +15,15 @@
 #include "ui/TForm1.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <string>
 
 using namespace velmora;
 using namespace velmora::platform;
@@ -111,11 +116,38 @@ TEST(WordWrapMark, FollowsTheScrollBarsOnceTheWindowIsCreated)
     }
 }
 
+// The wrapping state outlives the program through the preservation file,
+// and at each start the mark shows it, whatever was stored with it.
+TEST(WordWrapMark, ShowsTheWrappingStateAfterEachRestart)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string programFolder = folder.path().toStdString() + "/";
+    bool wrapping = true;
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        ui::TForm1 form(nullptr, programFolder);
+        form.doCreate();
+        EXPECT_EQ(form.Memo1->scrollBars(), wrapping ? ssVertical : ssBoth);
+        EXPECT_EQ(form.Retoureautomatiquelaligne1->checked(), wrapping);
+        form.Retoureautomatiquelaligne1->click();
+        wrapping = !wrapping;
+        EXPECT_EQ(form.Retoureautomatiquelaligne1->checked(), wrapping);
+        form.beforeDestruction();
+    }
+}
+
 // Cancelling the font dialog after an earlier choice leaves that choice on
 // the memo; OK applies the dialog's font.
 TEST_F(FormatCommands, FontDialogCancelKeepsTheEarlierFont)
 {
     ASSERT_TRUE(driveModal<FontChooser>([] { ui::Form1->Font1->click(); }, [](FontChooser& d) {
+        for (const char* effect : {"strikeOut", "underline"}) {
+            auto* box = d.findChild<QCheckBox*>(QLatin1String(effect));
+            EXPECT_TRUE(box && box->isVisibleTo(&d)) << effect;
+        }
+        auto* color = d.findChild<QComboBox*>(QStringLiteral("color"));
+        EXPECT_TRUE(color && color->isVisibleTo(&d));
         d.findChild<QSpinBox*>(QStringLiteral("size"))->setValue(30);
         d.accept();
     }));
