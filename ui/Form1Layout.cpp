@@ -72,15 +72,6 @@ constexpr std::array menuRows{
     MenuRow{1, "Apropos1", "&A propos de Scribane", 0, "Apropos1Click", None},
 };
 
-void setFont(TFont& font, const char* name, int height, int charset, SetMask style = 0)
-{
-    font.setName(name);
-    font.setHeight(height);
-    font.setCharset(charset);
-    font.setColor(colors::clWindowText);
-    font.setStyle(style);
-}
-
 constexpr const char* textFilter = "Fichiers textes (*.txt)|*.txt|Tous (*.*)|*.*";
 
 } // namespace
@@ -95,7 +86,7 @@ void buildForm1Layout(TForm1& form)
     form.setBorderIcons(setOf({biSystemMenu, biMinimize, biMaximize, biHelp}));
     form.setCaption("Sans titre - Scribane ");
     form.setColor(colors::clBtnHighlight);
-    setFont(form.font(), "MS Sans Serif", -11, charsets::DEFAULT_CHARSET);
+    setLayoutFont(form.font(), "MS Sans Serif", -11, charsets::DEFAULT_CHARSET);
     form.setParentFont(false);
     form.icon().loadFromData(std::string(programIconFile()));
     form.setOldCreateOrder(false);
@@ -109,7 +100,7 @@ void buildForm1Layout(TForm1& form)
     memo1.setBounds(0, 0, 903, 477);
     memo1.setAlign(alClient);
     memo1.setBiDiMode(bdLeftToRight);
-    setFont(memo1.font(), "Arial", -19, charsets::ARABIC_CHARSET);
+    setLayoutFont(memo1.font(), "Arial", -19, charsets::ARABIC_CHARSET);
     memo1.setParentFont(false);
     memo1.setImeName("Arabic (101)");
     memo1.setShowHint(false);
@@ -159,7 +150,7 @@ void buildForm1Layout(TForm1& form)
     colours.setDesignPosition(80, 56);
 
     auto& fonts = build.make<TFontDialog>(&form, "fd");
-    setFont(fonts.font(), "Arial", -19, charsets::ARABIC_CHARSET);
+    setLayoutFont(fonts.font(), "Arial", -19, charsets::ARABIC_CHARSET);
     fonts.setDesignPosition(8, 56);
 
     auto& print = build.make<TPrintDialog>(&form, "printDialog");

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/model/Component.h"
+#include "platform/model/IdentTables.h"
+#include "platform/model/TFont.h"
 #include "platform/text/CodePage.h"
 #include "platform/widgets/TForm.h"
 
@@ -41,6 +43,17 @@ private:
     platform::TForm& m_window;
     std::vector<platform::Component*> m_made;
 };
+
+// Sets all of a font's values as a layout states them.
+inline void setLayoutFont(platform::TFont& font, const char* name, int height, int charset,
+                          platform::SetMask style = 0)
+{
+    font.setName(name);
+    font.setHeight(height);
+    font.setCharset(charset);
+    font.setColor(platform::colors::clWindowText);
+    font.setStyle(style);
+}
 
 // Layout texts are written in UTF-8 here and held in the system code page
 // (or, for the Arabic captions, in the Arabic code page their font draws).

@@ -17,11 +17,7 @@ namespace {
 
 void setBoldFont(TFont& font)
 {
-    font.setName("MS Sans Serif");
-    font.setHeight(-11);
-    font.setCharset(charsets::DEFAULT_CHARSET);
-    font.setColor(colors::clWindowText);
-    font.setStyle(setOf({fsBold}));
+    setLayoutFont(font, "MS Sans Serif", -11, charsets::DEFAULT_CHARSET, setOf({fsBold}));
 }
 
 TButton& button(LayoutBuilder& build, TForm& form, const char* name, int left, const char* caption, int modalResult,

@@ -20,15 +20,6 @@ namespace {
 constexpr const char* aboutAuthor = "L'équipe Velmora";
 constexpr const char* aboutContact = "contact@velmora.invalid";
 
-void setFont(TFont& font, const char* name, int height, int charset, SetMask style = 0)
-{
-    font.setName(name);
-    font.setHeight(height);
-    font.setCharset(charset);
-    font.setColor(colors::clWindowText);
-    font.setStyle(style);
-}
-
 TLabel& label(LayoutBuilder& build, TForm& form, const char* name, int left, int top, int width, int height,
               const std::string& caption)
 {
@@ -48,7 +39,7 @@ void buildLayout(TOKRightDlg& form)
     form.setClientWidth(405);
     form.setClientHeight(232);
     form.setColor(colors::clActiveBorder);
-    setFont(form.font(), "Algerian", -24, charsets::ANSI_CHARSET);
+    setLayoutFont(form.font(), "Algerian", -24, charsets::ANSI_CHARSET);
     form.setParentFont(false);
     form.icon().loadFromData(std::string(programIconFile()));
     form.setOldCreateOrder(true);
@@ -58,19 +49,19 @@ void buildLayout(TOKRightDlg& form)
 
     const auto arabic = CodePage::Windows1256;
     auto& label1 = label(build, form, "Label1", 152, 8, 82, 29, ansi("الحمد لله ", arabic));
-    setFont(label1.font(), "MS Sans Serif", -24, charsets::ARABIC_CHARSET, setOf({fsBold, fsUnderline}));
+    setLayoutFont(label1.font(), "MS Sans Serif", -24, charsets::ARABIC_CHARSET, setOf({fsBold, fsUnderline}));
     auto& label3 = label(build, form, "Label3", 104, 88, 171, 37, ansi(aboutAuthor));
-    setFont(label3.font(), "MS Sans Serif", -32, charsets::ANSI_CHARSET, setOf({fsBold}));
+    setLayoutFont(label3.font(), "MS Sans Serif", -32, charsets::ANSI_CHARSET, setOf({fsBold}));
     auto& label4 = label(build, form, "Label4", 72, 136, 238, 29, ansi(aboutContact));
-    setFont(label4.font(), "Tahoma", -24, charsets::ARABIC_CHARSET);
+    setLayoutFont(label4.font(), "Tahoma", -24, charsets::ARABIC_CHARSET);
     auto& label2 = label(build, form, "Label2", 32, 48, 329, 29, ansi("تمت برمجة هذا التطبيق من طرف المبرمج ", arabic));
-    setFont(label2.font(), "MS Sans Serif", -24, charsets::ARABIC_CHARSET);
+    setLayoutFont(label2.font(), "MS Sans Serif", -24, charsets::ARABIC_CHARSET);
 
     auto& ok = build.make<TButton>(&form, "OKBtn");
     ok.setBounds(156, 184, 75, 25);
     ok.setCaption("OK");
     ok.setDefault(true);
-    setFont(ok.font(), "MS Sans Serif", -13, charsets::DEFAULT_CHARSET, setOf({fsBold}));
+    setLayoutFont(ok.font(), "MS Sans Serif", -13, charsets::DEFAULT_CHARSET, setOf({fsBold}));
     ok.setModalResult(1);
     ok.setTabOrder(0);
     ok.onClick = form.handlerNamed("OKBtnClick");

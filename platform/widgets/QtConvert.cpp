@@ -2,6 +2,9 @@
 
 #include "platform/text/CodePage.h"
 
+#include <QPalette>
+#include <QWidget>
+
 #include <array>
 
 namespace velmora::platform {
@@ -103,6 +106,16 @@ QColor toQColor(std::int32_t color)
     if (color == colors::clNone || color == colors::clDefault)
         return QColor();
     return QColor(static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF), static_cast<int>((u >> 16) & 0xFF));
+}
+
+void applyTextColors(QWidget& widget, const TFont& font, std::int32_t background)
+{
+    QPalette palette = widget.palette();
+    if (QColor text = toQColor(font.color()); text.isValid())
+        palette.setColor(QPalette::Text, text);
+    if (QColor base = toQColor(background); base.isValid())
+        palette.setColor(QPalette::Base, base);
+    widget.setPalette(palette);
 }
 
 std::int32_t fromQColor(const QColor& color)

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+class QWidget;
+
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,9 @@ QFont toQFont(const TFont& font);
 // Takes family, pixel height and style from a Qt font into `font`.
 void fromQFont(const QFont& qfont, TFont& font);
 QColor toQColor(std::int32_t color);
+// Gives a text widget its font's colour for the text and `background` for
+// its base.
+void applyTextColors(QWidget& widget, const TFont& font, std::int32_t background);
 std::int32_t fromQColor(const QColor& color);
 
 } // namespace velmora::platform

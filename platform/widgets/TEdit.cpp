@@ -65,15 +65,8 @@ void TEdit::applyFont()
 
 void TEdit::applyColors()
 {
-    QLineEdit* edit = m_qt ? m_qt->edit.data() : nullptr;
-    if (!edit)
-        return;
-    QPalette palette = edit->palette();
-    if (QColor text = toQColor(font().color()); text.isValid())
-        palette.setColor(QPalette::Text, text);
-    if (QColor base = toQColor(m_color); base.isValid())
-        palette.setColor(QPalette::Base, base);
-    edit->setPalette(palette);
+    if (QWidget* edit = m_qt ? m_qt->edit.data() : nullptr)
+        applyTextColors(*edit, font(), m_color);
 }
 
 const ClassInfo& TEdit::staticClassInfo()

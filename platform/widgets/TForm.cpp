@@ -193,7 +193,12 @@ void TForm::setWindowState(WindowState state)
     m_windowState = state;
     if (!m_window || isLoading() || !m_window->isVisible())
         return;
-    switch (state) {
+    showInState();
+}
+
+void TForm::showInState()
+{
+    switch (m_windowState) {
     case wsNormal:
         m_window->showNormal();
         break;
@@ -271,17 +276,7 @@ void TForm::setVisible(bool visible)
         applyTabOrder();
     }
     applyBounds();
-    switch (m_windowState) {
-    case wsNormal:
-        m_window->show();
-        break;
-    case wsMinimized:
-        m_window->showMinimized();
-        break;
-    case wsMaximized:
-        m_window->showMaximized();
-        break;
-    }
+    showInState();
     if (!m_shownOnce) {
         m_shownOnce = true;
         focusActiveControl();

@@ -104,6 +104,7 @@ private:
     void applyIcon();
     void applyClientSize();
     void centreOnScreen();
+    void showInState();
     void focusActiveControl();
 
     FormWindow* m_window = nullptr;
