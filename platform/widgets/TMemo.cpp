@@ -361,15 +361,8 @@ void TMemo::applyFont()
 
 void TMemo::applyColors()
 {
-    MemoWidget* edit = m_qt ? m_qt->edit.data() : nullptr;
-    if (!edit)
-        return;
-    QPalette palette = edit->palette();
-    if (QColor text = toQColor(font().color()); text.isValid())
-        palette.setColor(QPalette::Text, text);
-    if (QColor base = toQColor(m_color); base.isValid())
-        palette.setColor(QPalette::Base, base);
-    edit->setPalette(palette);
+    if (QWidget* edit = m_qt ? m_qt->edit.data() : nullptr)
+        applyTextColors(*edit, font(), m_color);
 }
 
 // Called with the range of each change as it happens (`position` >= 0), and
