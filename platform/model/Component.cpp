@@ -6,6 +6,7 @@
 #include "platform/model/CustomProperty.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmora::platform {
 
@@ -38,7 +39,11 @@ void Component::removeComponent(Component* child)
 {
     if (!child->m_name.empty())
         child->bindOwnerField(nullptr);
-    std::erase(m_components, child);
+    // Searched from the end: an owner destroys its components last first, so
+    // tearing down a window stays linear in its number of components.
+    auto it = std::find(m_components.rbegin(), m_components.rend(), child);
+    if (it != m_components.rend())
+        m_components.erase(std::next(it).base());
     child->m_owner = nullptr;
 }
 
