@@ -9,6 +9,8 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <vector>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -89,6 +91,20 @@ FindReplaceWindow::FindReplaceWindow(Kind kind, QWidget* parent) : QDialog(paren
         grid->addWidget(cancel, 1, 3);
     }
     grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Tab goes through the fields and choices first, then the buttons.
+    std::vector<QWidget*> chain{m_find};
+    if (m_replace)
+        chain.push_back(m_replace);
+    chain.insert(chain.end(), {m_wholeWord, m_matchCase});
+    if (m_direction)
+        chain.insert(chain.end(), {m_up, m_down});
+    chain.push_back(m_findNext);
+    if (m_replace)
+        chain.insert(chain.end(), {m_replaceOne, m_replaceAll});
+    chain.push_back(cancel);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 
     connect(m_find, &QLineEdit::textChanged, this, [this] { updateButtons(); });
     updateButtons();

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -59,8 +60,14 @@ public:
         label->setObjectName(QStringLiteral("text"));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            label->setMaximumWidth(screen->availableGeometry().width() / 2);
+        // The text takes the width it needs, wrapping only at half the
+        // screen's width (a word-wrapping label would otherwise wrap early).
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            int half = screen->availableGeometry().width() / 2;
+            int needed = label->fontMetrics().boundingRect(QRect(0, 0, half, 10000), Qt::TextWordWrap, text).width();
+            label->setMinimumWidth(std::min(needed + 1, half));
+            label->setMaximumWidth(half);
+        }
         body->addWidget(label, 1);
         layout->addLayout(body);
 

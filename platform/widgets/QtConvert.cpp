@@ -26,6 +26,11 @@ std::string fromQString(const QString& text)
 QFont toQFont(const TFont& font)
 {
     QFont q(toQString(font.name()));
+    // Letters of a font's own character set that its face lacks come from the
+    // narrowest installed face that has them, so designed captions keep
+    // their width.
+    if (font.charset() == charsets::ARABIC_CHARSET)
+        q.setFamilies({q.family(), QStringLiteral("DejaVu Sans Condensed")});
     // A negative height is the character height without internal leading,
     // which is what Qt's pixel size measures; a positive height is the cell
     // height, of which the character takes about 80 percent.

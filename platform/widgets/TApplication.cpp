@@ -10,6 +10,7 @@
 #include "platform/widgets/TMenuItem.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QKeyEvent>
 #include <QSessionManager>
 #include <QWidget>
@@ -73,9 +74,30 @@ private:
     TApplication& m_app;
 };
 
+namespace {
+
+// Faces the program's windows name that a Linux desktop rarely has, and the
+// installed faces closest to them in width; fontconfig would pick a wider
+// general fallback, and designed labels would no longer fit their windows.
+// Characters a substitute lacks (Arabic, say) still fall back glyph by glyph.
+struct FontSubstitute {
+    const char* family;
+    const char* substitute;
+};
+constexpr FontSubstitute fontSubstitutes[] = {
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Tahoma", "DejaVu Sans Condensed"},
+    {"Algerian", "Liberation Serif"},
+};
+
+} // namespace
+
 TApplication::TApplication() : m_router(std::make_unique<EventRouter>(*this))
 {
     s_instance = this;
+    for (const FontSubstitute& f : fontSubstitutes)
+        QFont::insertSubstitution(QString::fromLatin1(f.family), QString::fromLatin1(f.substitute));
     qApp->installEventFilter(m_router.get());
     // Ending the desktop session asks the main window, as its close box does;
     // a refusal cancels the session's end.

@@ -4,8 +4,11 @@
 #include "platform/widgets/EventGuard.h"
 #include "platform/widgets/LabelWidget.h"
 #include "platform/widgets/QtConvert.h"
+#include "platform/widgets/TWinControl.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace velmora::platform {
 
@@ -57,8 +60,30 @@ void TLabel::applyFont()
 
 void TLabel::applyCaption()
 {
-    if (LabelWidget* label = m_qt ? m_qt->label.data() : nullptr)
+    if (LabelWidget* label = m_qt ? m_qt->label.data() : nullptr) {
         label->setText(toQString(m_caption, font().charset()));
+        applyBounds();
+    }
+}
+
+// An auto-sizing label shows its whole caption: where this machine's font is
+// wider than the designed one, the widget grows beyond the stored size, which
+// stays as designed.
+void TLabel::applyBounds()
+{
+    LabelWidget* label = m_qt ? m_qt->label.data() : nullptr;
+    if (!label || !parent())
+        return;
+    QSize size(width(), height());
+    int x = left();
+    if (m_autoSize) {
+        size = size.expandedTo(label->sizeHint());
+        // Grown past the parent's right edge, it moves left as far as needed.
+        int overflow = x + size.width() - parent()->clientWidth();
+        if (overflow > 0 && size.width() > width())
+            x = std::max(0, x - overflow);
+    }
+    label->setGeometry(x, top(), size.width(), size.height());
 }
 
 const ClassInfo& TLabel::staticClassInfo()

@@ -20,7 +20,11 @@ public:
     const ClassInfo& classInfo() const override;
 
     bool autoSize() const { return m_autoSize; }
-    void setAutoSize(bool autoSize) { m_autoSize = autoSize; }
+    void setAutoSize(bool autoSize)
+    {
+        m_autoSize = autoSize;
+        applyBounds();
+    }
     const std::string& caption() const { return m_caption; }
     void setCaption(const std::string& caption);
     bool wordWrap() const { return m_wordWrap; }
@@ -30,6 +34,7 @@ public:
 
 protected:
     void applyFont() override;
+    void applyBounds() override;
 
 private:
     class QtSide;
