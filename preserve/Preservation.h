@@ -20,8 +20,9 @@ std::string preservationPath(const std::string& dossierPreserve, std::string_vie
 bool exists(const std::string& path);
 
 // Reads the window's component tree from the file into the empty window.
-// Fails with the reader's errors, or with "Cannot open file ..." when the
-// file cannot be opened.
+// Fails with the reader's errors, with "Cannot open file ..." when the file
+// cannot be opened, and with MissingComponentError when the file read
+// without complaint but lacks a component the window's class declares.
 void restoreWindow(platform::Component& window, const std::string& path);
 
 // Writes the window's component tree into the file, safely: the earlier file
