@@ -1,0 +1,285 @@
+// Preservation files that cannot be read, and preservation files that cannot
+// be written. A file that cannot be read fails the main window's
+// construction with the reader's message and is left exactly as it was; a
+// file that cannot be written fails the end of the run after the window is
+// hidden and leaves the earlier file whole.
+
+#include "platform/base/Error.h"
+#include "platform/io/FileErrors.h"
+#include "tests/preserve/PreserveTestSupport.h"
+#include "tools/stream/BuiltInLayouts.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+using namespace velmora;
+using namespace velmora::preserve::test;
+
+namespace {
+
+// The file a quiet first run writes, the base of every damaged file below.
+const std::string& writtenFile()
+{
+    static const std::string bytes = [] {
+        ProgramFolderForTest folder;
+        quietRun(folder.path());
+        return fileBytes(folder.preservationFile());
+    }();
+    return bytes;
+}
+
+std::string entryName(const std::string& name) { return shortString(name); }
+
+// Where the first record of `className` named `name` starts.
+std::size_t recordStart(const std::string& bytes, const std::string& className, const std::string& name)
+{
+    std::size_t at = bytes.find(shortString(className) + shortString(name));
+    EXPECT_NE(at, std::string::npos) << "no record " << className << " " << name;
+    return at;
+}
+
+struct DamagedFile {
+    const char* what;
+    std::function<std::string()> bytes;
+    std::string message;
+};
+
+void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.what; }
+
+const DamagedFile damagedFiles[] = {
+    // corrupt values
+    {"a text where the font height goes",
+     [] {
+         return replacedOnce(writtenFile(), entryName("Font.Height") + "\x02\xF5", entryName("Font.Height") + "\x06\x01x");
+     },
+     "Error reading Form1.Font.Height: Invalid property value"},
+    {"a dock-drop handler the window lacks",
+     [] { return replacedOnce(writtenFile(), shortString("FormDockDrop"), shortString("FormDockDrip")); },
+     "Error reading Form1.OnDockDrop: Invalid property value"},
+    // A handler of the table whose parameters do not fit the event is
+    // refused like an unknown one: it would be called with the wrong
+    // arguments.
+    {"a menu entry's click naming the close-request handler",
+     [] {
+         return replacedOnce(writtenFile(), entryName("OnClick") + "\x07" + shortString("nouveau1Click"),
+                             entryName("OnClick") + "\x07" + shortString("FormCloseQuery"));
+     },
+     "Error reading nouveau1.OnClick: Invalid property value"},
+    {"the memo's drop event naming the dock-drop handler",
+     [] { return replacedOnce(writtenFile(), shortString("Memo1DragDrop"), shortString("FormDockDrop")); },
+     "Error reading Memo1.OnDragDrop: Invalid property value"},
+    {"an icon blob that is no icon",
+     [] {
+         std::string bytes = writtenFile();
+         std::size_t blob = bytes.find(entryName("Icon.Data") + "\x0A");
+         EXPECT_NE(blob, std::string::npos);
+         bytes[blob + 10 + 1 + 4 + 2] = '\x02'; // The image type: 2 is a cursor.
+         return bytes;
+     },
+     "Error reading Form1.Icon.Data: Icon image is not valid"},
+    {"a property the window does not have",
+     [] { return replacedOnce(writtenFile(), entryName("ParentBiDiMode"), entryName("ParentBiDiModx")); },
+     "Error reading Form1.ParentBiDiModx: Property ParentBiDiModx does not exist"},
+    // cut off
+    {"cut inside the caption's value",
+     [] { return writtenFile().substr(0, writtenFile().find(entryName("Caption")) + 1 + 7 + 2 + 5); },
+     "Error reading Form1.Caption: Stream read error"},
+    {"cut inside a record head",
+     [] { return writtenFile().substr(0, recordStart(writtenFile(), "TMemo", "Memo2") + 4); },
+     "Stream read error"},
+    {"the last end byte missing", [] { return writtenFile().substr(0, writtenFile().size() - 1); }, "Stream read error"},
+    {"an empty file", [] { return std::string(); }, "Stream read error"},
+    // foreign
+    {"a text document", [] { return std::string("Bonjour\r\n"); }, "Invalid stream format"},
+    {"another window's layout", [] { return velmora::tools::builtInLayoutStream("TOKBOTTOMDLG").value(); },
+     "Class TLabel not found"},
+    {"a component class the window does not declare",
+     [] {
+         std::string bytes = writtenFile();
+         return bytes.substr(0, bytes.size() - 1) + shortString("TButton") + shortString("Button1") +
+                std::string(3, '\0');
+     },
+     "Class TButton not found"},
+    {"two components of one name",
+     [] {
+         std::string bytes = writtenFile();
+         std::size_t start = recordStart(bytes, "TMemo", "Memo2");
+         std::size_t next = recordStart(bytes, "TMainMenu", "MainMenu1");
+         return bytes.substr(0, next) + bytes.substr(start, next - start) + bytes.substr(next);
+     },
+     "A component named Memo2 already exists"},
+    {"a component name that is no identifier",
+     [] { return replacedOnce(writtenFile(), shortString("TMemo") + shortString("Memo2"), shortString("TMemo") + shortString("2Memo")); },
+     "''2Memo'' is not a valid component name"},
+    // Read without complaint, but the window's handlers would find no edit
+    // control to work on.
+    {"the window's record alone",
+     [] { return std::string("TPF0") + shortString("TForm1") + shortString("Form1") + std::string(2, '\0'); },
+     "The preservation file has no component Memo1 of class TMemo"},
+};
+
+class DamagedPreservationFile : public ::testing::TestWithParam<DamagedFile> {};
+
+bool anyWindowVisible()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The construction fails with the reader's own words, before any window is
+// shown, and the file stays as it was for a person to look at.
+TEST_P(DamagedPreservationFile, FailsTheStartAndStaysAsItIs)
+{
+    const DamagedFile& damaged = GetParam();
+    ProgramFolderForTest folder;
+    const std::string bytes = damaged.bytes();
+    writeFileBytes(folder.preservationFile(), bytes);
+
+    std::string message;
+    try {
+        ui::TForm1 form(nullptr, folder.path());
+        ADD_FAILURE() << "the window was built from " << damaged.what;
+    } catch (const platform::Error& error) {
+        message = error.message();
+    }
+    EXPECT_EQ(message, damaged.message);
+    EXPECT_FALSE(anyWindowVisible());
+    EXPECT_EQ(fileBytes(folder.preservationFile()), bytes);
+    EXPECT_EQ(folder.preserveFolderNames(), std::vector<std::string>{"TForm1.sav"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedPreservationFile, ::testing::ValuesIn(damagedFiles),
+                         [](const ::testing::TestParamInfo<DamagedFile>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+namespace {
+
+// Lets writes beyond `limit` bytes fail as on a full disk, for as long as
+// it lives. The signal that would end the process instead is ignored.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_savedSignal)(int) = SIG_DFL;
+};
+
+// Ends the run and returns the failure's message, checking that the window
+// was hidden before the write failed.
+std::string failedEnd(std::unique_ptr<ui::TForm1>& form)
+{
+    std::string message;
+    try {
+        form->beforeDestruction();
+        ADD_FAILURE() << "the file was written";
+    } catch (const platform::Error& error) {
+        message = error.message();
+    }
+    EXPECT_FALSE(form->widget()->isVisible());
+    form.reset();
+    ui::Form1 = nullptr;
+    return message;
+}
+
+} // namespace
+
+// A Preserve "folder" that is a file: the start does not complain and uses
+// the layout; the end cannot create the file.
+TEST(UnwritablePreservationFile, PreserveIsAFile)
+{
+    ProgramFolderForTest folder;
+    writeFileBytes(folder.path() + "Preserve", "pas un dossier");
+    std::unique_ptr<ui::TForm1> form = startRun(folder.path());
+    form->show();
+    EXPECT_EQ(failedEnd(form),
+              "Cannot create file \"" + folder.preservationFile() + "\". " + platform::systemReason(ENOTDIR));
+    EXPECT_EQ(fileBytes(folder.path() + "Preserve"), "pas un dossier");
+}
+
+// The disk fills up part-way through the write: the earlier file stays whole
+// and no partial or temporary file is left.
+TEST(UnwritablePreservationFile, FullDiskKeepsTheEarlierFile)
+{
+    ProgramFolderForTest folder;
+    quietRun(folder.path());
+    const std::string earlier = fileBytes(folder.preservationFile());
+
+    std::unique_ptr<ui::TForm1> form = startRun(folder.path());
+    form->show();
+    form->setBounds(10, 10, 500, 300);
+    std::string message;
+    {
+        FileSizeLimit limit(1000);
+        message = failedEnd(form);
+    }
+    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(fileBytes(folder.preservationFile()), earlier);
+    EXPECT_EQ(folder.preserveFolderNames(), std::vector<std::string>{"TForm1.sav"});
+}
+
+// A Preserve folder that refuses new files (another user's, say).
+TEST(UnwritablePreservationFile, ReadOnlyFolderKeepsTheEarlierFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the super-user writes into read-only folders";
+    ProgramFolderForTest folder;
+    quietRun(folder.path());
+    const std::string earlier = fileBytes(folder.preservationFile());
+    ::chmod(folder.preserveFolder().c_str(), 0555);
+
+    std::unique_ptr<ui::TForm1> form = startRun(folder.path());
+    form->show();
+    std::string message = failedEnd(form);
+    ::chmod(folder.preserveFolder().c_str(), 0755);
+    EXPECT_EQ(message,
+              "Cannot create file \"" + folder.preservationFile() + "\". " + platform::systemReason(EACCES));
+    EXPECT_EQ(fileBytes(folder.preservationFile()), earlier);
+}
+
+// The Preserve folder is made at the start when it is missing, even by a run
+// that never writes into it.
+TEST(PreserveFolder, IsMadeAtTheStart)
+{
+    ProgramFolderForTest folder;
+    {
+        ui::TForm1 form(nullptr, folder.path());
+        EXPECT_TRUE(std::filesystem::is_directory(folder.preserveFolder()));
+        EXPECT_EQ(form.preservationFile(), folder.preservationFile());
+    }
+    EXPECT_TRUE(folder.preserveFolderNames().empty());
+}

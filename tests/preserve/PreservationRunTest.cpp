@@ -1,0 +1,170 @@
+// Runs of the main window that end by writing the preservation file, and the
+// next start that rebuilds the window from it.
+
+#include "platform/model/IdentTables.h"
+#include "platform/text/CodePage.h"
+#include "platform/widgets/TFontDialog.h"
+#include "platform/widgets/TMemo.h"
+#include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/TOpenDialog.h"
+#include "tests/preserve/PreserveTestSupport.h"
+#include "tests/preserve/StreamEntries.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace velmora;
+using namespace velmora::platform;
+using namespace velmora::preserve::test;
+
+namespace {
+
+// How an entry of the built-in layout changes in the first run's file.
+struct Change {
+    enum Kind { Remove, Replace, InsertBefore };
+    Kind kind;
+    std::string component;
+    std::string property;
+    std::string value;  // Replace, InsertBefore
+    std::string anchor; // InsertBefore: the entry that follows the new one
+};
+
+std::vector<StreamEntry> applied(std::vector<StreamEntry> entries, const std::vector<Change>& changes)
+{
+    for (const Change& change : changes) {
+        const std::string& wanted = change.kind == Change::InsertBefore ? change.anchor : change.property;
+        auto at = std::find_if(entries.begin(), entries.end(), [&](const StreamEntry& e) {
+            return e.component == change.component && e.property == wanted;
+        });
+        if (at == entries.end()) {
+            ADD_FAILURE() << "the layout has no entry " << change.component << "." << wanted;
+            continue;
+        }
+        switch (change.kind) {
+        case Change::Remove: entries.erase(at); break;
+        case Change::Replace: at->value = change.value; break;
+        case Change::InsertBefore: entries.insert(at, {change.component, change.property, change.value}); break;
+        }
+    }
+    return entries;
+}
+
+std::string integer(int value) { return "integer " + std::to_string(value); }
+
+} // namespace
+
+// A first run in which nothing is typed or chosen writes the built-in layout
+// back with only what the run itself changed. Compared entry by entry, so a
+// property written in the wrong order, lost, or added shows by name.
+TEST(FirstRun, WritesTheLayoutWithOnlyTheRunsChanges)
+{
+    ProgramFolderForTest folder;
+    std::unique_ptr<ui::TForm1> form = startRun(folder.path());
+    form->show();
+    form->Timer1Timer(nullptr); // The last tick finds no selection.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int centredLeft = screen.x() + (screen.width() - 915) / 2;
+    const int centredTop = screen.y() + (screen.height() - 531) / 2;
+    // The edit control fills the client area, whose size depends on the
+    // window system's frame and menu bar, so it is taken from the window.
+    const int clientWidth = form->clientWidth();
+    const int clientHeight = form->clientHeight();
+    const std::string caption = form->caption();
+    endRun(form);
+
+    std::vector<StreamEntry> written = decodeStream(fileBytes(folder.preservationFile()));
+    std::vector<StreamEntry> expected = applied(
+        decodeStream(form1LayoutStream()),
+        {
+            // Centring falls back to the designed position at the first
+            // showing, so the next start opens where this run ended.
+            {Change::Remove, "Form1", "Position", "", ""},
+            {Change::Replace, "Form1", "Left", integer(centredLeft), ""},
+            {Change::Replace, "Form1", "Top", integer(centredTop), ""},
+            {Change::Replace, "Form1", "Caption", "text \"" + platform::toUtf8(caption) + "\"", ""},
+            {Change::Replace, "Memo1", "Width", integer(clientWidth), ""},
+            {Change::Replace, "Memo1", "Height", integer(clientHeight), ""},
+            // The word-wrap entry's mark is set from the wrapping state when
+            // the window is created (lines wrap in the layout).
+            {Change::InsertBefore, "Retoureautomatiquelaligne1", "Checked", "identifier True", "OnClick"},
+            {Change::InsertBefore, "Couper1", "Enabled", "identifier False", "ShortCut"},
+            {Change::InsertBefore, "Copier1", "Enabled", "identifier False", "ShortCut"},
+        });
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(caption, "Sans titre - Scribane ");
+    EXPECT_EQ(folder.preserveFolderNames(), std::vector<std::string>{"TForm1.sav"});
+}
+
+// Everything a person changed in the window's components comes back at the
+// next start from the same folder; only the document's text does not.
+TEST(Restart, BringsBackPlaceSizeWrappingFontFileAndTitle)
+{
+    ProgramFolderForTest folder;
+    const std::string chosenFile = folder.path() + "lettres/r\xE9sum\xE9.txt";
+    {
+        std::unique_ptr<ui::TForm1> form = startRun(folder.path());
+        form->show();
+        form->setBounds(40, 60, 700, 420);
+        form->Memo1->setScrollBars(ssBoth);
+        TFont& font = form->fd->font();
+        font.setName("Liberation Serif");
+        font.setHeight(-15);
+        font.setCharset(charsets::ANSI_CHARSET);
+        font.setStyle(setOf({fsItalic}));
+        form->Memo1->setFont(font);
+        form->OpenDialog1->setFileName(chosenFile);
+        form->setCaption("r\xE9sum\xE9.txt - Scribane");
+        form->Memo1->setText("Texte tap\xE9");
+        endRun(form);
+    }
+    // The text is in the file all the same.
+    std::vector<StreamEntry> entries = decodeStream(fileBytes(folder.preservationFile()));
+    EXPECT_NE(std::find(entries.begin(), entries.end(),
+                        StreamEntry{"Memo1", "Lines.Strings", "list (text \"Texte tap\xC3\xA9\")"}),
+              entries.end());
+
+    std::unique_ptr<ui::TForm1> form = startRun(folder.path());
+    form->show();
+    EXPECT_EQ(form->position(), poDesigned);
+    EXPECT_EQ(form->left(), 40);
+    EXPECT_EQ(form->top(), 60);
+    EXPECT_EQ(form->width(), 700);
+    EXPECT_EQ(form->height(), 420);
+    EXPECT_EQ(form->widget()->frameGeometry().topLeft(), QPoint(40, 60));
+    EXPECT_EQ(form->Memo1->scrollBars(), ssBoth);
+    EXPECT_FALSE(form->Retoureautomatiquelaligne1->checked());
+    const TFont& font = form->Memo1->font();
+    EXPECT_EQ(font.name(), "Liberation Serif");
+    EXPECT_EQ(font.height(), -15);
+    EXPECT_EQ(font.charset(), charsets::ANSI_CHARSET);
+    EXPECT_EQ(font.style(), setOf({fsItalic}));
+    EXPECT_EQ(form->fd->font(), font) << "the font dialog proposes the memo's font";
+    EXPECT_EQ(form->OpenDialog1->fileName(), chosenFile);
+    EXPECT_EQ(form->caption(), "r\xE9sum\xE9.txt - Scribane");
+    EXPECT_EQ(form->widget()->windowTitle(), QString::fromUtf8("r\xC3\xA9sum\xC3\xA9.txt - Scribane"));
+    EXPECT_TRUE(form->Memo1->text().empty()) << "the creation handler empties the document";
+    form->hide();
+}
+
+// Deleting the file brings back the built-in layout, centred again.
+TEST(Restart, WithoutTheFileTheLayoutComesBack)
+{
+    ProgramFolderForTest folder;
+    {
+        std::unique_ptr<ui::TForm1> form = startRun(folder.path());
+        form->show();
+        form->setBounds(10, 20, 600, 400);
+        endRun(form);
+    }
+    std::filesystem::remove(folder.preservationFile());
+    std::unique_ptr<ui::TForm1> form = startRun(folder.path());
+    EXPECT_EQ(form->position(), poScreenCenter);
+    EXPECT_EQ(form->width(), 915);
+    EXPECT_EQ(form->height(), 531);
+}

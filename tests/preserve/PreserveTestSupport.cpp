@@ -1,0 +1,93 @@
+#include "tests/preserve/PreserveTestSupport.h"
+
+#include "platform/io/ReadFileBytes.h"
+#include "tools/stream/BuiltInLayouts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace velmora::preserve::test {
+
+namespace fs = std::filesystem;
+
+ProgramFolderForTest::ProgramFolderForTest()
+{
+    std::string pattern = (fs::temp_directory_path() / "velmora-preserve-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    m_path = pattern + "/";
+}
+
+ProgramFolderForTest::~ProgramFolderForTest()
+{
+    std::error_code ignored;
+    fs::remove_all(m_path, ignored);
+}
+
+std::vector<std::string> ProgramFolderForTest::preserveFolderNames() const
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& e : fs::directory_iterator(preserveFolder(), error))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::unique_ptr<ui::TForm1> startRun(const std::string& programFolder)
+{
+    auto form = std::make_unique<ui::TForm1>(nullptr, programFolder);
+    ui::Form1 = form.get();
+    form->doCreate();
+    return form;
+}
+
+void endRun(std::unique_ptr<ui::TForm1>& form)
+{
+    struct Release {
+        std::unique_ptr<ui::TForm1>& form;
+        ~Release()
+        {
+            form.reset();
+            ui::Form1 = nullptr;
+        }
+    } release{form};
+    form->beforeDestruction();
+}
+
+void quietRun(const std::string& programFolder)
+{
+    std::unique_ptr<ui::TForm1> form = startRun(programFolder);
+    form->show();
+    endRun(form);
+}
+
+std::string form1LayoutStream() { return tools::builtInLayoutStream("TFORM1").value(); }
+
+std::string fileBytes(const std::string& path) { return platform::readFileBytes(path); }
+
+void writeFileBytes(const std::string& path, const std::string& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string replacedOnce(const std::string& bytes, const std::string& from, const std::string& to)
+{
+    std::size_t at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos) << "the stream holds no such bytes";
+    if (at == std::string::npos)
+        return bytes;
+    return bytes.substr(0, at) + to + bytes.substr(at + from.size());
+}
+
+std::string shortString(const std::string& text) { return static_cast<char>(text.size()) + text; }
+
+} // namespace velmora::preserve::test
