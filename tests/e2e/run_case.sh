@@ -9,6 +9,12 @@
 # the untitled main window is up, the function CASE from cases/CASE.sh runs; it
 # drives the window with the helpers below and fails through `fail`.
 #
+# A case file may also define `prepare_case`, run before the editor starts
+# (E2E_WORK is the program folder, so Preserve/ goes there), and set
+# `expect_no_main_window=1` when the editor is not to show its main window:
+# CASE then runs as soon as the editor is started. `start_editor` starts the
+# editor again after a case has ended it.
+#
 # Environment:
 #   E2E_OUT   folder for screenshots and logs kept after the run
 #             (default: the case's temporary folder, removed on success)
@@ -170,6 +176,15 @@ window_size() {
     echo "$WIDTH $HEIGHT"
 }
 
+# Prints "X Y" of window WID's top-left corner as the X server has it.
+window_position() {
+    local X='' Y='' geometry
+    geometry=$(x xdotool getwindowgeometry --shell "$1") || fail "cannot read the geometry of window $1"
+    eval "$(grep -E '^(X|Y)=-?[0-9]+$' <<<"$geometry")"
+    [[ -n $X && -n $Y ]] || fail "no position in the geometry of window $1: $geometry"
+    echo "$X $Y"
+}
+
 # Prints the name (title) of window WID.
 window_name() {
     x xdotool getwindowname "$1" || fail "cannot read the name of window $1"
@@ -243,16 +258,27 @@ E2E_DISPLAY=:$(head -1 "$E2E_WORK/display")
 [[ $E2E_DISPLAY =~ ^:[0-9]+$ ]] || fail "Xvfb reported a strange display \"$E2E_DISPLAY\""
 log "Xvfb on display $E2E_DISPLAY"
 
+# Starts the editor in the background as E2E_PID; its standard output and
+# error go to editor.log, after those of earlier starts.
+start_editor() {
+    (cd "$E2E_WORK" && exec env DISPLAY="$E2E_DISPLAY" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_WORK/runtime" \
+        "$E2E_PROGRAM") \
+        >>"$E2E_WORK/editor.log" 2>&1 &
+    E2E_PID=$!
+}
+
 # A runtime folder of its own keeps the editor off the user's session files.
 mkdir -m 700 "$E2E_WORK/runtime"
-(cd "$E2E_WORK" && exec env DISPLAY="$E2E_DISPLAY" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_WORK/runtime" \
-    "$E2E_PROGRAM") \
-    >"$E2E_WORK/editor.log" 2>&1 &
-E2E_PID=$!
+if declare -F prepare_case >/dev/null; then
+    prepare_case
+fi
+start_editor
 
-E2E_WINDOW=$(wait_window "$UNTITLED_TITLE" "$START_TIMEOUT")
-log "main window $E2E_WINDOW"
-focus "$E2E_WINDOW"
+if [[ ${expect_no_main_window:-0} != 1 ]]; then
+    E2E_WINDOW=$(wait_window "$UNTITLED_TITLE" "$START_TIMEOUT")
+    log "main window $E2E_WINDOW"
+    focus "$E2E_WINDOW"
+fi
 
 "$E2E_CASE"
 
