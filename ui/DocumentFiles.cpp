@@ -28,11 +28,14 @@ namespace {
 // From this size on a load shows its progress: below it the memo is filled
 // in well under half a second.
 constexpr std::uint64_t largeDocument = std::uint64_t{4} << 20;
-// Reading in steps lets the window repaint while a slow medium delivers.
+// Reading in steps lets the window repaint while a slow medium delivers;
+// making the line ends uniform takes about 30 ms per step of 8 MB.
 constexpr std::size_t readStep = std::size_t{16} << 20;
-// The share of the progress bar that reading takes; filling the memo is the
-// rest, and by far the longer part.
-constexpr double readShare = 0.1;
+constexpr std::size_t lineEndStep = std::size_t{8} << 20;
+// The shares of the progress bar that reading and the line ends take;
+// filling the memo is the rest, and by far the longer part.
+constexpr double readShare = 0.05;
+constexpr double lineEndShare = 0.05;
 
 // The busy cursor while a document is read or written.
 class BusyCursor {
@@ -93,15 +96,12 @@ private:
     QProgressBar* m_bar = nullptr;
 };
 
-// Every byte of the file, read in steps. A file larger than the memo can
-// hold fails before anything is read; one that grows while it is read, or a
-// device that reports no size, is read on only up to that limit.
+// Every byte of the file, read in steps. A file that grows while it is read,
+// or a device that reports no size, is read on only up to what the memo can
+// hold.
 std::string readDocumentBytes(platform::FileSource& source, const std::function<void(double)>& progress)
 {
-    const std::uint64_t size = source.sizeAtOpen();
-    if (size > platform::TMemo::capacity)
-        throw platform::MemoCapacityError();
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::string bytes(static_cast<std::size_t>(source.sizeAtOpen()), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         const std::size_t count = source.read(bytes.data() + done, std::min(readStep, bytes.size() - done));
@@ -121,21 +121,47 @@ std::string readDocumentBytes(platform::FileSource& source, const std::function<
     return bytes;
 }
 
+// The text with uniform line ends, made in steps. A step never ends on a CR,
+// whose pairing depends on the byte after it, so the steps join into exactly
+// what one pass over the whole text gives.
+std::string normalizedInSteps(const std::string& bytes, const std::function<void(double)>& progress)
+{
+    if (!progress)
+        return core::normalizeToCrLf(bytes);
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 32 + 16);
+    const std::string_view all(bytes);
+    for (std::size_t at = 0; at < all.size();) {
+        std::size_t end = std::min(at + lineEndStep, all.size());
+        while (end < all.size() && all[end - 1] == '\r')
+            ++end;
+        text += core::normalizeToCrLf(all.substr(at, end - at));
+        at = end;
+        progress(static_cast<double>(at) / static_cast<double>(all.size()));
+    }
+    return text;
+}
+
 } // namespace
 
 std::string loadDocument(platform::TMemo& memo, const std::string& path)
 {
     const BusyCursor busy;
     platform::FileSource source(platform::toUtf8(path));
+    if (source.sizeAtOpen() > platform::TMemo::capacity)
+        throw platform::MemoCapacityError();
     std::unique_ptr<LoadProgress> shown;
     std::function<void(double)> readProgress;
+    std::function<void(double)> lineEndProgress;
     std::function<void(double)> fillProgress;
     if (source.sizeAtOpen() >= largeDocument) {
         shown = std::make_unique<LoadProgress>(path);
         readProgress = [&shown](double share) { shown->advance(share * readShare); };
-        fillProgress = [&shown](double share) { shown->advance(readShare + share * (1 - readShare)); };
+        lineEndProgress = [&shown](double share) { shown->advance(readShare + share * lineEndShare); };
+        constexpr double before = readShare + lineEndShare;
+        fillProgress = [&shown](double share) { shown->advance(before + share * (1 - before)); };
     }
-    std::string text = core::normalizeToCrLf(readDocumentBytes(source, readProgress));
+    std::string text = normalizedInSteps(readDocumentBytes(source, readProgress), lineEndProgress);
     memo.setText(text, fillProgress);
     return text;
 }

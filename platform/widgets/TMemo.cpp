@@ -73,7 +73,6 @@ void TMemo::setText(const std::string& text, const std::function<void(double)>& 
 {
     if (text.size() > capacity)
         throw MemoCapacityError();
-    QString converted = memotext::toDocument(text);
     // A large text takes seconds to lay out; the busy cursor says so.
     constexpr std::size_t largeText = 1024 * 1024;
     const bool busy = text.size() >= largeText && qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -91,25 +90,32 @@ void TMemo::setText(const std::string& text, const std::function<void(double)>& 
     } restore{*this, busy};
     m_settingText = true;
     MemoWidget* edit = m_qt->edit;
-    // About 60 ms per step for 100 MB on a desktop machine, wrapped or not;
-    // filling in steps is no slower than in one piece.
-    constexpr qsizetype stepLength = qsizetype{1} << 20;
-    if (!progress || converted.size() <= stepLength) {
-        edit->setPlainText(converted);
+    // About 40 ms per step on a desktop machine, wrapped or not; filling in
+    // steps is no slower than in one piece.
+    constexpr std::size_t stepLength = std::size_t{1} << 20;
+    if (!progress || text.size() <= stepLength) {
+        edit->setPlainText(memotext::toDocument(text));
     } else {
         // Emptied as setPlainText empties it, keeping the format text is
         // inserted with, then filled at the end with undo off, so that no
-        // step is recorded and the document ends unmodified.
+        // step is recorded and the document ends unmodified. Each step is
+        // converted on its own, so the whole text never exists twice.
         edit->setPlainText(QString());
         QTextDocument* doc = edit->document();
         const bool undo = doc->isUndoRedoEnabled();
         doc->setUndoRedoEnabled(false);
         QTextCursor cursor = edit->textCursor();
-        for (qsizetype at = 0; at < converted.size(); at += stepLength) {
+        const std::string_view all(text);
+        for (std::size_t at = 0; at < all.size();) {
+            // A step never ends between the CR and the LF of one line break,
+            // which would make two breaks of it.
+            std::size_t end = std::min(at + stepLength, all.size());
+            while (end < all.size() && all[end - 1] == '\r')
+                ++end;
             cursor.movePosition(QTextCursor::End);
-            cursor.insertText(QStringView(converted).mid(at, stepLength).toString());
-            progress(static_cast<double>(std::min(at + stepLength, converted.size())) /
-                     static_cast<double>(converted.size()));
+            cursor.insertText(memotext::toDocument(all.substr(at, end - at)));
+            at = end;
+            progress(static_cast<double>(at) / static_cast<double>(all.size()));
         }
         doc->setUndoRedoEnabled(undo);
         doc->setModified(false);

@@ -1,0 +1,466 @@
+// How long opening and saving a document takes through the main window's own
+// commands, edit control included, beside two baselines measured in the same
+// run on the same files:
+//
+//   floor  reading the file, one pass of line-end normalisation and the
+//          decoding into the control's characters: what any open must do;
+//   bare   a bare QPlainTextEdit, shown at the window's size, taking the same
+//          decoded text with setPlainText and painting it once.
+//
+// Open is timed from the moment the person presses Enter in the open dialog
+// to the first paint after the command; save is Save on the named document,
+// against the text's extraction plus a plain write and fsync of the same
+// bytes. Targets: open <= 1.2 x (floor + bare), save <= 2 x that baseline,
+// and a peak memory no more than the bare control's plus twice the file's
+// size. The longest stretch without a repaint of the edit control during the
+// open is shown as well.
+//
+// Each measurement runs in a fresh process of its own (this program started
+// again with --child), so that peak memory and the allocator's state belong
+// to that measurement alone.
+//
+//   files_bench [--sizes 1,20,100] [--repeat N] [--folder DIR]
+
+#include "core/LineEnds.h"
+#include "platform/io/ReadFileBytes.h"
+#include "platform/model/ClassRegistry.h"
+#include "platform/widgets/MemoText.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TMemo.h"
+#include "platform/widgets/TMenuItem.h"
+#include "platform/model/ClassInfo.h"
+#include "ui/TForm1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace velmora;
+
+namespace {
+
+constexpr int windowWidth = 915;
+constexpr int windowHeight = 531;
+
+enum class LineEnds { Lf, CrLf, Mixed };
+
+struct LineEndKind {
+    LineEnds kind;
+    const char* name;
+};
+
+constexpr std::array lineEndKinds{
+    LineEndKind{LineEnds::Lf, "LF"},
+    LineEndKind{LineEnds::CrLf, "CRLF"},
+    LineEndKind{LineEnds::Mixed, "mixed"},
+};
+
+using Figures = std::map<std::string, double>;
+
+double elapsedMs(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+
+// The process's peak resident size so far, in MB.
+double peakMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+void report(const Figures& figures)
+{
+    for (const auto& [key, value] : figures)
+        std::printf("%s=%.3f ", key.c_str(), value);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// --- the documents -----------------------------------------------------------
+
+// Prose of varied line lengths with the accented letters of the code page,
+// the same for every run.
+void makeDocument(const std::string& path, std::size_t bytes, LineEnds ends)
+{
+    static const char* const words[] = {"le",     "texte",  "\xE9t\xE9", "fen\xEAtre", "na\xEFve",
+                                        "co\xFBt", "gar\xE7on", "d\xE9j\xE0", "ligne", "document",
+                                        "un",     "\x9C" "uvre", "caf\xE9", "\xE0",   "programme"};
+    static const char* const breaks[] = {"\n", "\r\n", "\r"};
+    std::string text;
+    text.reserve(bytes + 256);
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    int line = 0;
+    while (text.size() < bytes) {
+        const unsigned length = 20 + next() % 100;
+        const std::size_t start = text.size();
+        while (text.size() - start < length) {
+            text += words[next() % std::size(words)];
+            text += ' ';
+        }
+        text.back() = '.';
+        switch (ends) {
+        case LineEnds::Lf: text += '\n'; break;
+        case LineEnds::CrLf: text += "\r\n"; break;
+        case LineEnds::Mixed: text += breaks[line % 3]; break;
+        }
+        ++line;
+    }
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// --- the measurements, each in a process of its own ------------------------
+
+QString decodedText(const std::string& file)
+{
+    return platform::memotext::toDocument(core::normalizeToCrLf(platform::readFileBytes(file)));
+}
+
+int measureFloor(const std::string& file)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QString decoded = decodedText(file);
+    const double ms = elapsedMs(clock);
+    report({{"floor_ms", ms}, {"chars", static_cast<double>(decoded.size())}});
+    return 0;
+}
+
+int measureBare(int argc, char** argv, const std::string& file, bool wrap)
+{
+    QApplication app(argc, argv);
+    QString decoded = decodedText(file);
+    QPlainTextEdit edit;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(19);
+    edit.setFont(font);
+    edit.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    edit.resize(windowWidth, windowHeight);
+    edit.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer clock;
+    clock.start();
+    edit.setPlainText(decoded);
+    QCoreApplication::processEvents();
+    const double ms = elapsedMs(clock);
+    report({{"bare_ms", ms}, {"bare_peak_mb", peakMb()}});
+    return 0;
+}
+
+// Notes when any of the program's widgets paints: the edit control as it
+// fills, the progress box as it advances.
+class PaintClock : public QObject {
+public:
+    explicit PaintClock(const QElapsedTimer& clock) : m_clock(clock) { qApp->installEventFilter(this); }
+    ~PaintClock() override { qApp->removeEventFilter(this); }
+    std::vector<double> times;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            times.push_back(elapsedMs(m_clock));
+        return false;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+};
+
+// The longest stretch between `from` and `to` without a paint.
+double longestGap(const std::vector<double>& paints, double from, double to)
+{
+    double last = from;
+    double longest = 0;
+    for (double t : paints) {
+        if (t < from || t > to)
+            continue;
+        longest = std::max(longest, t - last);
+        last = t;
+    }
+    return std::max(longest, to - last);
+}
+
+// The plain write the save is compared with: the text taken out of the
+// control, written in one go to a new file and flushed to disk.
+double plainSaveMs(platform::TMemo& memo, const std::string& file)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const std::string text = memo.text();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::size_t done = 0;
+    while (fd >= 0 && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    const double ms = elapsedMs(clock);
+    ::unlink(file.c_str());
+    return ms;
+}
+
+int measureCommands(int argc, char** argv, const std::string& file, bool wrap)
+{
+    QApplication app(argc, argv);
+    platform::TApplication application;
+    application.setTitle("Scribane");
+    platform::ClassRegistry::instance().registerClass(platform::TMenuItem::staticClassInfo());
+
+    char programFolder[] = "/tmp/velmora-files-bench.XXXXXX";
+    if (!::mkdtemp(programFolder))
+        return 2;
+    int status = 0;
+    {
+        ui::TForm1 form(nullptr, std::string(programFolder) + "/");
+        ui::Form1 = &form;
+        form.doCreate();
+        form.Memo1->setWordWrap(wrap);
+        form.show();
+        QCoreApplication::processEvents();
+
+        QElapsedTimer clock;
+        clock.start();
+        PaintClock paints(clock);
+        double pressed = -1;
+        QTimer person;
+        person.setInterval(2);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || pressed >= 0)
+                return;
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            field->setText(QString::fromStdString(file));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            pressed = elapsedMs(clock);
+            QApplication::sendEvent(field, &enter);
+        });
+        person.start();
+        form.Ovrire1Click(&form);
+        person.stop();
+        QCoreApplication::processEvents();
+        const double shown = elapsedMs(clock);
+        const double openPeak = peakMb();
+        if (pressed < 0 || form.document().nomFichier() != file)
+            status = 1;
+
+        // Save and the plain write take turns; the best of each counts. The
+        // document is saved beside the original, which the next measurement
+        // opens unchanged.
+        const std::string saved = file + ".saved.txt";
+        form.document().setNomFichier(saved);
+        double save = 1e300;
+        double plain = 1e300;
+        for (int round = 0; round < 2; ++round) {
+            plain = std::min(plain, plainSaveMs(*form.Memo1, file + ".plain"));
+            QElapsedTimer saving;
+            saving.start();
+            form.Enregistrer1Click(&form);
+            save = std::min(save, elapsedMs(saving));
+        }
+        ::unlink(saved.c_str());
+        report({{"open_ms", shown - pressed},
+                {"gap_ms", longestGap(paints.times, pressed, shown)},
+                {"open_peak_mb", openPeak},
+                {"save_ms", save},
+                {"plain_save_ms", plain},
+                {"peak_mb", peakMb()}});
+        form.hide();
+        ui::Form1 = nullptr;
+    }
+    std::string cleanup = std::string("rm -rf '") + programFolder + "'";
+    if (std::system(cleanup.c_str()) != 0)
+        status = 1;
+    return status;
+}
+
+// --- the run ------------------------------------------------------------------
+
+std::string self()
+{
+    std::array<char, 4096> path{};
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+    return n > 0 ? std::string(path.data(), static_cast<std::size_t>(n)) : std::string("files_bench");
+}
+
+// Runs one measurement in a fresh process and reads its figures.
+Figures runChild(const std::string& what, const std::string& file, bool wrap)
+{
+    const std::string command = "'" + self() + "' --child " + what + " '" + file + "' " + (wrap ? "1" : "0") +
+                                " 2>/dev/null";
+    Figures figures;
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out)
+        return figures;
+    char buffer[1024];
+    std::string text;
+    while (std::fgets(buffer, sizeof buffer, out))
+        text += buffer;
+    const int status = ::pclose(out);
+    if (status != 0)
+        std::fprintf(stderr, "files_bench: the %s measurement of %s failed (status %d)\n", what.c_str(),
+                     file.c_str(), status);
+    std::istringstream fields(text);
+    std::string field;
+    while (fields >> field) {
+        const std::size_t eq = field.find('=');
+        if (eq != std::string::npos)
+            figures[field.substr(0, eq)] = std::stod(field.substr(eq + 1));
+    }
+    return figures;
+}
+
+// The median of each figure over `repeat` runs; peaks take the largest.
+Figures measure(const std::string& what, const std::string& file, bool wrap, int repeat)
+{
+    std::map<std::string, std::vector<double>> runs;
+    for (int i = 0; i < repeat; ++i) {
+        for (const auto& [key, value] : runChild(what, file, wrap))
+            runs[key].push_back(value);
+    }
+    Figures figures;
+    for (auto& [key, values] : runs) {
+        std::sort(values.begin(), values.end());
+        figures[key] = key.find("peak") != std::string::npos ? values.back() : values[values.size() / 2];
+    }
+    return figures;
+}
+
+std::vector<int> parseSizes(const std::string& list)
+{
+    std::vector<int> sizes;
+    std::istringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ','))
+        sizes.push_back(std::stoi(item));
+    return sizes;
+}
+
+const char* verdict(bool ok) { return ok ? "ok" : "MISSED"; }
+
+int runAll(const std::vector<int>& sizes, int repeatOverride, std::string folder)
+{
+    bool ownFolder = false;
+    if (folder.empty()) {
+        char pattern[] = "/tmp/velmora-files-bench-docs.XXXXXX";
+        if (!::mkdtemp(pattern))
+            return 2;
+        folder = pattern;
+        ownFolder = true;
+    }
+    std::printf("Open: from Enter in the open dialog to the first paint after the command.\n"
+                "  floor = read + line ends + decoding; bare = QPlainTextEdit::setPlainText + paint.\n"
+                "  target open <= 1.2 x (floor + bare)\n"
+                "Save: Save on the named document; plain = text extraction + write + fsync.\n"
+                "  target save <= 2 x plain\n"
+                "Memory: peak of the whole process; target <= bare peak + 2 x file size.\n"
+                "Gap: the longest time without a repaint (edit control or progress box) during the open.\n\n");
+    std::printf("%5s %-5s %-4s | %8s %8s %8s %6s %-6s | %7s %7s %5s %-6s | %7s %7s %7s %-6s | %6s\n", "MB",
+                "ends", "wrap", "open ms", "floor", "bare", "ratio", "", "save ms", "plain", "ratio", "", "peak MB",
+                "bare", "limit", "", "gap ms");
+    bool allMet = true;
+    for (int size : sizes) {
+        const int repeat = repeatOverride > 0 ? repeatOverride : size <= 1 ? 7 : size <= 20 ? 3 : 1;
+        for (const LineEndKind& ends : lineEndKinds) {
+            const std::string file = folder + "/doc-" + std::to_string(size) + "-" + ends.name + ".txt";
+            makeDocument(file, static_cast<std::size_t>(size) << 20, ends.kind);
+            const double fileMb = static_cast<double>(std::ifstream(file, std::ios::binary | std::ios::ate).tellg()) /
+                                  (1024.0 * 1024.0);
+            const Figures floor = measure("floor", file, false, repeat);
+            for (bool wrap : {true, false}) {
+                const Figures bare = measure("bare", file, wrap, repeat);
+                const Figures ours = measure("commands", file, wrap, repeat);
+                // A failed child leaves its figures out; say so rather than
+                // print a comparison with nothing.
+                if (!floor.count("floor_ms") || !bare.count("bare_ms") || !ours.count("open_ms")) {
+                    std::printf("%5d %-5s %-4s | measurement failed\n", size, ends.name, wrap ? "on" : "off");
+                    allMet = false;
+                    continue;
+                }
+                const double openRatio = ours.at("open_ms") / (floor.at("floor_ms") + bare.at("bare_ms"));
+                const double saveRatio = ours.at("save_ms") / ours.at("plain_save_ms");
+                const double limit = bare.at("bare_peak_mb") + 2 * fileMb;
+                const bool openOk = openRatio <= 1.2;
+                const bool saveOk = saveRatio <= 2.0;
+                const bool memoryOk = ours.at("peak_mb") <= limit;
+                allMet = allMet && openOk && saveOk && memoryOk;
+                std::printf("%5d %-5s %-4s | %8.0f %8.0f %8.0f %6.2f %-6s | %7.0f %7.0f %5.2f %-6s | %7.0f %7.0f "
+                            "%7.0f %-6s | %6.0f\n",
+                            size, ends.name, wrap ? "on" : "off", ours.at("open_ms"), floor.at("floor_ms"),
+                            bare.at("bare_ms"), openRatio, verdict(openOk), ours.at("save_ms"),
+                            ours.at("plain_save_ms"), saveRatio, verdict(saveOk), ours.at("peak_mb"),
+                            bare.at("bare_peak_mb"), limit, verdict(memoryOk), ours.at("gap_ms"));
+                std::fflush(stdout);
+            }
+            ::unlink(file.c_str());
+        }
+    }
+    if (ownFolder)
+        ::rmdir(folder.c_str());
+    std::printf("\n%s\n", allMet ? "All targets met." : "Some targets were missed.");
+    return allMet ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 5 && std::strcmp(argv[1], "--child") == 0) {
+        const std::string what = argv[2];
+        const std::string file = argv[3];
+        const bool wrap = std::strcmp(argv[4], "1") == 0;
+        if (what == "floor")
+            return measureFloor(file);
+        if (what == "bare")
+            return measureBare(argc, argv, file, wrap);
+        if (what == "commands")
+            return measureCommands(argc, argv, file, wrap);
+        return 2;
+    }
+    std::vector<int> sizes{1, 20, 100};
+    int repeat = 0;
+    std::string folder;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--sizes")
+            sizes = parseSizes(argv[i + 1]);
+        else if (option == "--repeat")
+            repeat = std::atoi(argv[i + 1]);
+        else if (option == "--folder")
+            folder = argv[i + 1];
+    }
+    return runAll(sizes, repeat, folder);
+}

@@ -1,0 +1,398 @@
+// Document files on disk through the file commands: what loading and saving
+// do to the bytes, what a failed read or write leaves behind, links, large
+// files and files too large for the memo.
+
+#include "FileTestWindow.h"
+
+#include "core/LineEnds.h"
+#include "platform/io/FileErrors.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/TMemo.h"
+#include "platform/widgets/TOpenDialog.h"
+#include "ui/DocumentFiles.h"
+
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace velmora;
+using velmora::test::DocumentView;
+using velmora::test::fileExists;
+using velmora::test::Person;
+using velmora::test::readFile;
+using velmora::test::Seen;
+using velmora::test::writeFile;
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+using Kind = Seen::Kind;
+
+QPlainTextEdit& editOf(platform::TMemo& memo) { return *qobject_cast<QPlainTextEdit*>(memo.widget()); }
+
+// The error box's text, built as the box builds it.
+std::string errorText(const std::string& message) { return platform::errorBoxText(message); }
+
+std::vector<std::string> folderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class DocumentFiles : public test::FileWindow {
+protected:
+    // Opens `name` and saves it again with Save.
+    void openAndSave(const std::string& name)
+    {
+        openFile(name);
+        Person person;
+        EXPECT_TRUE(person.watch([&] { choose(m_form->Enregistrer1); }).empty());
+    }
+};
+
+// Each CR LF, lone CR and lone LF is one CR LF once loaded, and Save writes
+// exactly that: nothing added at the end, other bytes as they were.
+TEST_F(DocumentFiles, LineEndsBecomeCrLf)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string loaded;
+    };
+    const Case cases[] = {
+        {"lone CR", "un\rdeux\r", "un\r\ndeux\r\n"},
+        {"lone LF", "un\ndeux\n", "un\r\ndeux\r\n"},
+        {"CR LF", "un\r\ndeux\r\n", "un\r\ndeux\r\n"},
+        {"mixed", "a\r\r\nb\n\rc\n\nd", "a\r\n\r\nb\r\n\r\nc\r\n\r\nd"},
+        {"LF CR is two", "\n\r", "\r\n\r\n"},
+        {"no break at the end", "fin", "fin"},
+        {"only breaks", "\r\n\r", "\r\n\r\n"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path("doc.txt"), c.file);
+        m_form->Memo1->clear();
+        openAndSave("doc.txt");
+        EXPECT_EQ(m_form->Memo1->text(), c.loaded);
+        EXPECT_EQ(m_form->document().texteEnregistre(), c.loaded);
+        EXPECT_EQ(readFile(path("doc.txt")), c.loaded);
+    }
+}
+
+// Every byte value comes back unchanged, zero bytes included (shown as a
+// visible mark, not cut off), and the snapshot is the memo's own text.
+TEST_F(DocumentFiles, EveryByteValueRoundTrips)
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            bytes += static_cast<char>(b);
+    }
+    bytes += "\r\nz\0\0\r\n\0"s;
+    writeFile(path("octets.txt"), bytes);
+    openAndSave("octets.txt");
+    EXPECT_EQ(readFile(path("octets.txt")), bytes);
+    EXPECT_EQ(m_form->Memo1->text(), bytes);
+    EXPECT_EQ(m_form->document().texteEnregistre(), bytes);
+    EXPECT_EQ(editOf(*m_form->Memo1).toPlainText().count(QChar(0x2400)), 4);
+}
+
+// A file that cannot be read changes nothing: not the text, not the name,
+// the snapshot or the title. The name typed in the dialog is kept for the
+// next Open.
+TEST_F(DocumentFiles, AFailedOpenChangesNothing)
+{
+    type("Texte");
+    m_form->document().setNomFichier(path("avant.txt"));
+    m_form->document().setTexteEnregistre("Texte");
+    const DocumentView before = view();
+
+    Person person;
+    person.opens(path("absent.txt")).dismissesError();
+    const std::vector<Seen> seen = person.watch([&] { choose(m_form->Ovrire1); });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].caption, "Scribane");
+    EXPECT_TRUE(seen[1].icon);
+    EXPECT_EQ(seen[1].text, "Cannot open file \"" + path("absent.txt") + "\". No such file or directory.");
+    EXPECT_EQ(view(), before);
+    EXPECT_EQ(m_form->OpenDialog1->fileName(), path("absent.txt"));
+}
+
+// A folder, or a file the person may not read, gets a clear error and the
+// memo keeps its text. (The open dialog itself steps into a folder typed in
+// its field, so the load is asked directly.)
+TEST_F(DocumentFiles, AFolderOrAnUnreadableFileIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        int error;
+    };
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(path("dossier"))));
+    writeFile(path("secret.txt"), "secret");
+    ::chmod(path("secret.txt").c_str(), 0);
+    writeFile(path("fichier"), "");
+    std::vector<Case> cases = {
+        {"folder", path("dossier"), EISDIR},
+        {"below a file", path("fichier/doc.txt"), ENOTDIR},
+    };
+    // The superuser reads whatever the permissions say.
+    if (::geteuid() != 0)
+        cases.push_back({"no permission", path("secret.txt"), EACCES});
+
+    type("Gard\xE9");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ui::loadDocument(*m_form->Memo1, c.path);
+            ADD_FAILURE() << "loaded";
+        } catch (const platform::FileOpenError& e) {
+            EXPECT_EQ(e.message(), "Cannot open file \"" + c.path + "\". " + platform::systemReason(c.error));
+        }
+        EXPECT_EQ(m_form->Memo1->text(), "Gard\xE9");
+    }
+}
+
+// A small file system of its own for one test, so that a folder can be made
+// read-only for the superuser too and a disk can fill up. Mounting needs the
+// privilege to; without it the test that needs it is skipped.
+class ScratchFileSystem {
+public:
+    ScratchFileSystem(const std::string& folder, const char* options) : m_folder(folder)
+    {
+        fs::create_directory(folder);
+        m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) == 0;
+    }
+    ~ScratchFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    ScratchFileSystem(const ScratchFileSystem&) = delete;
+    ScratchFileSystem& operator=(const ScratchFileSystem&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    bool makeReadOnly()
+    {
+        return ::mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    std::string m_folder;
+    bool m_mounted = false;
+};
+
+// A write that fails keeps the earlier file whole and leaves no temporary
+// file behind; the command reports the failure and changes neither the name
+// nor the snapshot, so the document still counts as modified.
+class FailedSaves : public DocumentFiles {
+protected:
+    // Opens `file` (holding "Ancien texte") and types `replacement`.
+    void prepare(const std::string& file, const std::string& replacement)
+    {
+        openFile(file);
+        ASSERT_EQ(m_form->Memo1->text(), "Ancien texte");
+        type(replacement);
+        m_before = view();
+    }
+
+    void expectEarlierFileWhole(const std::string& folder, const std::string& file)
+    {
+        EXPECT_EQ(readFile(file), "Ancien texte");
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"doc.txt"});
+        EXPECT_EQ(view(), m_before);
+    }
+
+    DocumentView m_before;
+};
+
+TEST_F(FailedSaves, AReadOnlyFolderKeepsTheEarlierFile)
+{
+    const std::string folder = path("lecture");
+    const std::string file = folder + "/doc.txt";
+    ScratchFileSystem scratch(folder, "size=1m");
+    int reason = EACCES;
+    if (scratch.mounted()) {
+        writeFile(file, "Ancien texte");
+        ASSERT_TRUE(scratch.makeReadOnly());
+        reason = EROFS;
+    } else {
+        writeFile(file, "Ancien texte");
+        ::chmod(folder.c_str(), 0555);
+        if (::access(folder.c_str(), W_OK) == 0)
+            GTEST_SKIP() << "cannot make a folder read-only here";
+    }
+    prepare("lecture/doc.txt", "Nouveau texte");
+
+    Person person;
+    person.dismissesError();
+    const std::vector<Seen> seen = person.watch([&] { choose(m_form->Enregistrer1); });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, errorText("Cannot create file \"" + file + "\". " + platform::systemReason(reason)));
+    expectEarlierFileWhole(folder, file);
+    ::chmod(folder.c_str(), 0755);
+}
+
+TEST_F(FailedSaves, AFullDiskKeepsTheEarlierFile)
+{
+    const std::string folder = path("plein");
+    const std::string file = folder + "/doc.txt";
+    ScratchFileSystem scratch(folder, "size=64k");
+    if (!scratch.mounted())
+        GTEST_SKIP() << "mounting a small file system needs the privilege to";
+    writeFile(file, "Ancien texte");
+    std::string large;
+    while (large.size() < 256 * 1024)
+        large += "Bien plus que ce que le disque peut encore prendre.\r\n";
+    prepare("plein/doc.txt", large);
+
+    Person person;
+    person.dismissesError();
+    const std::vector<Seen> seen = person.watch([&] { choose(m_form->Enregistrer1); });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Stream write error.");
+    expectEarlierFileWhole(folder, file);
+
+    // The failed save inside New keeps the text; inside the close request it
+    // keeps the window open; inside Open it shows no open dialog.
+    person.clicks("&Yes").dismissesError();
+    person.watch([&] { choose(m_form->nouveau1); });
+    expectEarlierFileWhole(folder, file);
+    person.clicks("&Yes").dismissesError();
+    EXPECT_EQ(person.watch([&] { choose(m_form->Ovrire1); }).size(), 2u);
+    expectEarlierFileWhole(folder, file);
+    person.clicks("&Yes").dismissesError();
+    person.watch([&] { closeBox(); });
+    EXPECT_TRUE(windowOpen());
+    expectEarlierFileWhole(folder, file);
+}
+
+// Saving a document opened through a symbolic link writes the file the link
+// names: the link stays a link, and the file keeps its permissions.
+TEST_F(DocumentFiles, SavingThroughALinkWritesItsTarget)
+{
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(path("vrai"))));
+    writeFile(path("vrai/cible.txt"), "Avant");
+    ::chmod(path("vrai/cible.txt").c_str(), 0640);
+    fs::create_symlink("vrai/cible.txt", path("lien.txt"));
+
+    openFile("lien.txt");
+    type("Apr\xE8s");
+    Person person;
+    person.watch([&] { choose(m_form->Enregistrer1); });
+
+    EXPECT_TRUE(fs::is_symlink(path("lien.txt")));
+    EXPECT_EQ(readFile(path("vrai/cible.txt")), "Apr\xE8s");
+    EXPECT_EQ(fs::status(path("vrai/cible.txt")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(folderEntries(path("vrai")), std::vector<std::string>{"cible.txt"});
+}
+
+// Counts the memo's repaints while a command runs.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* viewport) : m_viewport(viewport) { viewport->installEventFilter(this); }
+    ~PaintWatch() override { m_viewport->removeEventFilter(this); }
+    int paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    QWidget* m_viewport;
+    int m_paints = 0;
+};
+
+// A large file loads under the progress box with the window repainting as
+// the memo fills, and ends exactly as a load in one piece would: the same
+// text, caret at the start, view at the top, nothing to undo, unmodified.
+// Line breaks sit where the load's steps end (the memo's first step at 1 MB,
+// the line ends' at 8 MB), so a step that cut a CR from its LF would show
+// as one break too many.
+TEST_F(DocumentFiles, ALargeFileLoadsInStepsToTheSameEnd)
+{
+    const std::string line = "Une ligne de texte ordinaire, \xE9t\xE9 comme hiver, avec un z\xE9ro \0 dedans.\r\n"s;
+    std::string file;
+    while (file.size() < 12u << 20)
+        file += line;
+    for (std::size_t boundary : {std::size_t{1} << 20, std::size_t{8} << 20}) {
+        file[boundary - 1] = '\r';
+        file[boundary] = '\n';
+    }
+    writeFile(path("grand.txt"), file);
+    const std::string expected = core::normalizeToCrLf(file);
+
+    auto& edit = editOf(*m_form->Memo1);
+    PaintWatch watch(edit.viewport());
+    Person person;
+    person.opens(path("grand.txt"));
+    person.watch([&] { choose(m_form->Ovrire1); });
+    EXPECT_TRUE(person.sawProgress());
+    // One repaint per megabyte or so; a load in one piece shows two.
+    EXPECT_GE(watch.paints(), 10);
+
+    EXPECT_TRUE(m_form->Memo1->text() == expected);
+    EXPECT_TRUE(m_form->document().texteEnregistre() == expected);
+    platform::TMemo reference(nullptr);
+    reference.setText(expected);
+    auto& one = editOf(reference);
+    EXPECT_EQ(edit.document()->blockCount(), one.document()->blockCount());
+    EXPECT_EQ(edit.textCursor().position(), 0);
+    EXPECT_FALSE(edit.textCursor().hasSelection());
+    EXPECT_EQ(edit.verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(edit.document()->isUndoAvailable());
+    EXPECT_FALSE(edit.document()->isRedoAvailable());
+    EXPECT_FALSE(edit.document()->isModified());
+    EXPECT_EQ(m_form->caption(), "grand.txt - Scribane");
+}
+
+// A file larger than the memo can hold is refused before it is read, with
+// the memo's own message, and nothing on screen changes.
+TEST_F(DocumentFiles, AFileTooLargeForTheMemoIsRefusedAtOnce)
+{
+    const std::string huge = path("immense.txt");
+    {
+        writeFile(huge, "");
+        ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(platform::TMemo::capacity) + 1), 0);
+    }
+    type("Gard\xE9");
+    const DocumentView before = [&] {
+        DocumentView v = view();
+        v.nomFichier = "Sans titre.txt";
+        return v;
+    }();
+
+    QElapsedTimer clock;
+    clock.start();
+    Person person;
+    person.clicks("&No").opens(huge).dismissesError();
+    const std::vector<Seen> seen = person.watch([&] { choose(m_form->Ovrire1); });
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].text, "Text exceeds memo capacity.");
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(view(), before);
+}
+
+} // namespace
