@@ -101,17 +101,21 @@ private:
 // hold.
 std::string readDocumentBytes(platform::FileSource& source, const std::function<void(double)>& progress)
 {
-    std::string bytes(static_cast<std::size_t>(source.sizeAtOpen()), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const std::size_t count = source.read(bytes.data() + done, std::min(readStep, bytes.size() - done));
+    const auto size = static_cast<std::size_t>(source.sizeAtOpen());
+    // Reserved, not filled: the memory is touched one step at a time, so
+    // even the first step of a large file comes quickly.
+    std::string bytes;
+    bytes.reserve(size);
+    while (bytes.size() < size) {
+        const std::size_t done = bytes.size();
+        bytes.resize(std::min(size, done + readStep));
+        const std::size_t count = source.read(bytes.data() + done, bytes.size() - done);
+        bytes.resize(done + count);
         if (count == 0)
             break;
-        done += count;
         if (progress)
-            progress(static_cast<double>(done) / static_cast<double>(bytes.size()));
+            progress(static_cast<double>(bytes.size()) / static_cast<double>(size));
     }
-    bytes.resize(done);
     char more[64 * 1024];
     while (const std::size_t count = source.read(more, sizeof more)) {
         if (bytes.size() + count > platform::TMemo::capacity)
