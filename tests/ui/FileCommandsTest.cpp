@@ -333,6 +333,23 @@ TEST_F(FileCommands, APathLongerThan255IsCutForLaterSaves)
     EXPECT_EQ(readFile(full), "Premier");
 }
 
+// A name with accents is single-byte text in the document's state and in
+// the title, and UTF-8 on the file system, both ways.
+TEST_F(FileCommands, AccentedNamesMeetTheFileSystemAsUtf8)
+{
+    type("Contenu");
+    Person person;
+    person.savesAs(path("\xE9t\xE9.txt"));
+    person.watch([&] { choose(m_form->EnregistrerSous1); });
+    EXPECT_EQ(readFile(path("\u00e9t\u00e9.txt")), "Contenu");
+    EXPECT_EQ(m_form->document().nomFichier(), path("\xE9t\xE9.txt"));
+
+    type("");
+    person.opens(path("\xE9t\xE9.txt"));
+    person.watch([&] { choose(m_form->Ovrire1); });
+    EXPECT_EQ(view(), (DocumentView{path("\xE9t\xE9.txt"), "Contenu", "\xE9t\xE9.txt - Scribane", "Contenu"}));
+}
+
 // The dialogs keep the name chosen with OK, also when the command then
 // fails, and keep it after Cancel: the next use proposes it.
 TEST_F(FileCommands, TheOpenDialogProposesTheLastChoice)
