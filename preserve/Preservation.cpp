@@ -51,14 +51,19 @@ void requireDeclaredComponents(const platform::Component& window)
 
 } // namespace
 
-void restoreWindow(platform::Component& window, const std::string& path)
+void readWindow(platform::Component& window, platform::ByteSource& source)
 {
     {
-        platform::FileSource source(path);
         stream::StreamReader reader(source);
         reader.readRoot(window);
     }
     requireDeclaredComponents(window);
+}
+
+void restoreWindow(platform::Component& window, const std::string& path)
+{
+    platform::FileSource source(path);
+    readWindow(window, source);
 }
 
 void preserveWindow(platform::Component& window, const std::string& path)

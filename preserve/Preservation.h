@@ -4,8 +4,9 @@
 #include <string_view>
 
 namespace velmora::platform {
+class ByteSource;
 class Component;
-}
+} // namespace velmora::platform
 
 namespace velmora::preserve {
 
@@ -24,6 +25,10 @@ bool exists(const std::string& path);
 // cannot be opened, and with MissingComponentError when the file read
 // without complaint but lacks a component the window's class declares.
 void restoreWindow(platform::Component& window, const std::string& path);
+
+// The reading step of restoreWindow over any byte source: the stream into
+// the empty window, then the completeness rule.
+void readWindow(platform::Component& window, platform::ByteSource& source);
 
 // Writes the window's component tree into the file, safely: the earlier file
 // stays whole when the write fails.

@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the stream reader over a test window. Every input
-// must either read, or fail with one of the program's own errors; anything
-// else (another exception, a crash, a leak, undefined behaviour) is a fault.
+// must either read, or fail with one of the reader's own messages; anything
+// else (another message, another exception, a crash, a leak, undefined
+// behaviour) is a fault.
 // A tree that was read must also survive a second trip through the writer
 // and the reader unchanged, so the two cannot drift apart.
 
 #include "platform/base/Error.h"
+#include "tests/fuzz/ReaderMessages.h"
 #include "tests/stream/StreamBytes.h"
 #include "tests/stream/fakes/FakeWindow.h"
 
@@ -20,9 +22,9 @@ using namespace velmora::stream::test;
 
 namespace {
 
-[[noreturn]] void fault(const char* what)
+[[noreturn]] void fault(const char* what, const std::string& detail = {})
 {
-    std::fprintf(stderr, "fault: %s\n", what);
+    std::fprintf(stderr, "fault: %s %s\n", what, detail.c_str());
     std::abort();
 }
 
@@ -42,10 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FakeWindow window;
         readTree(window, input);
         written = writeTree(window);
-    } catch (const velmora::platform::Error&) {
+    } catch (const velmora::platform::Error& e) {
+        if (!velmora::fuzz::isReaderMessage(e.message()))
+            fault("a refusal that is none of the reader's messages:", e.message());
         return 0;
     } catch (const std::exception& e) {
-        fault(e.what());
+        fault("an exception that is no program error:", e.what());
     } catch (...) {
         fault("an exception that is no std::exception");
     }
