@@ -105,7 +105,9 @@ TApplication::TApplication() : m_router(std::make_unique<EventRouter>(*this))
         TForm* main = mainForm();
         if (!main || m_terminated)
             return;
-        bool mayEnd = true;
+        // A close request that fails (a save after Yes that cannot be
+        // written) keeps the session, so nothing unsaved is lost.
+        bool mayEnd = false;
         runGuarded([&] { mayEnd = main->closeQuery(); });
         if (!mayEnd)
             manager.cancel();
