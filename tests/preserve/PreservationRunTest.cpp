@@ -1,12 +1,14 @@
 // Runs of the main window that end by writing the preservation file, and the
 // next start that rebuilds the window from it.
 
+#include "platform/io/MemorySink.h"
 #include "platform/model/IdentTables.h"
 #include "platform/text/CodePage.h"
 #include "platform/widgets/TFontDialog.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TMenuItem.h"
 #include "platform/widgets/TOpenDialog.h"
+#include "stream/StreamWriter.h"
 #include "tests/preserve/PreserveTestSupport.h"
 #include "tests/preserve/StreamEntries.h"
 
@@ -167,4 +169,15 @@ TEST(Restart, WithoutTheFileTheLayoutComesBack)
     EXPECT_EQ(form->position(), poScreenCenter);
     EXPECT_EQ(form->width(), 915);
     EXPECT_EQ(form->height(), 531);
+}
+
+// velmora-stream's main-window layout, built without a program folder, is
+// the very layout the program's start builds when there is no file.
+TEST(BuiltInLayout, IsTheOneTheStartBuildsWithoutAFile)
+{
+    ProgramFolderForTest folder;
+    ui::TForm1 form(nullptr, folder.path());
+    MemorySink sink;
+    stream::StreamWriter(sink).writeRoot(form);
+    EXPECT_EQ(sink.take(), form1LayoutStream());
 }
