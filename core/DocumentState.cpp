@@ -5,9 +5,9 @@
 
 namespace velmora::core {
 
-bool hasUnsavedChanges(int lineCount, std::string_view text, std::string_view snapshot)
+bool hasUnsavedChanges(bool documentEmpty, const std::function<std::string()>& text, std::string_view snapshot)
 {
-    return lineCount != 0 && text != snapshot;
+    return !documentEmpty && text() != snapshot;
 }
 
 void DocumentState::setNomFichier(std::string_view path)
@@ -26,9 +26,9 @@ bool DocumentState::isUntitled() const
     return m_nomFichier.empty() || m_nomFichier == untitledMarker;
 }
 
-bool DocumentState::hasUnsavedChanges(int lineCount, std::string_view text) const
+bool DocumentState::hasUnsavedChanges(bool documentEmpty, const std::function<std::string()>& text) const
 {
-    return core::hasUnsavedChanges(lineCount, text, m_texteEnregistre);
+    return core::hasUnsavedChanges(documentEmpty, text, m_texteEnregistre);
 }
 
 std::string DocumentState::nom() const

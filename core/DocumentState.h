@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -7,10 +8,12 @@
 namespace velmora::core {
 
 // The unsaved-changes test of New, Open and the close request: the edit
-// control holds at least one line and its text differs from the snapshot. The
-// line count decides first; the texts are compared only when it is not 0, so
-// an empty document never has unsaved changes whatever the snapshot holds.
-bool hasUnsavedChanges(int lineCount, std::string_view text, std::string_view snapshot);
+// control holds at least one line and its text differs from the snapshot.
+// Whether it holds a line decides first (it holds none exactly when it is
+// empty), so an empty document never has unsaved changes whatever the
+// snapshot holds, and the text, which may be large, is only fetched when the
+// document is not empty.
+bool hasUnsavedChanges(bool documentEmpty, const std::function<std::string()>& text, std::string_view snapshot);
 
 // The state of the one document beyond its text: the current file name and
 // the text as it stood after the last load or save. The window's handlers
@@ -36,7 +39,7 @@ public:
 
     // True when text differs from the snapshot, byte for byte.
     bool modifier(std::string_view text) const { return text != m_texteEnregistre; }
-    bool hasUnsavedChanges(int lineCount, std::string_view text) const;
+    bool hasUnsavedChanges(bool documentEmpty, const std::function<std::string()>& text) const;
 
     // The display name of NomFichier, and the title bar text after Open.
     std::string nom() const;

@@ -26,12 +26,9 @@ namespace {
 constexpr std::string_view savePromptText = "Voules-vous enregistrer les modifications de ";
 
 // The memo holds something that the last load or save did not leave there.
-// NOTE: only whether the memo holds a line matters, and it holds none
-// exactly when it is empty; counting the display lines of a large wrapped
-// text would take seconds.
 bool hasUnsavedChanges(TForm1& form)
 {
-    return !form.Memo1->isEmpty() && form.document().modifier(form.Memo1->text());
+    return form.document().hasUnsavedChanges(form.Memo1->isEmpty(), [&] { return form.Memo1->text(); });
 }
 
 // Yes, No, or Cancel (also Escape and the box's close button).

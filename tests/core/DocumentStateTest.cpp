@@ -10,23 +10,33 @@ using velmora::core::hasUnsavedChanges;
 TEST(DocumentStateTest, UnsavedChangesNeedALineAndADifference)
 {
     struct Case {
-        int lineCount;
+        bool empty;
         std::string text;
         std::string snapshot;
         bool expected;
     };
     const Case cases[] = {
-        {0, "", "", false},
-        {0, "", "the old document", false}, // an empty document never asks, whatever was saved
-        {1, "abc", "abc", false},
-        {1, "abc", "", true},               // typed at a fresh start
-        {1, "abc", "abcd", true},           // lengths count
-        {1, "ABC", "abc", true},            // case counts
-        {2, "a\r\nb", "a\nb", true},        // line ends count
-        {1, std::string("a\0b", 3), std::string("a\0c", 3), true}, // past a zero byte too
+        {true, "", "", false},
+        {true, "", "the old document", false}, // an empty document never asks, whatever was saved
+        {false, "abc", "abc", false},
+        {false, "abc", "", true},               // typed at a fresh start
+        {false, "abc", "abcd", true},           // lengths count
+        {false, "ABC", "abc", true},            // case counts
+        {false, "a\r\nb", "a\nb", true},    // line ends count
+        {false, std::string("a\0b", 3), std::string("a\0c", 3), true}, // past a zero byte too
     };
     for (const Case& c : cases)
-        EXPECT_EQ(hasUnsavedChanges(c.lineCount, c.text, c.snapshot), c.expected) << c.text << "|" << c.snapshot;
+        EXPECT_EQ(hasUnsavedChanges(c.empty, [&] { return c.text; }, c.snapshot), c.expected)
+            << c.text << "|" << c.snapshot;
+}
+
+// The text of an empty document is never fetched: fetching a large text
+// only to find nothing to lose would cost seconds.
+TEST(DocumentStateTest, AnEmptyDocumentIsNotRead)
+{
+    bool fetched = false;
+    EXPECT_FALSE(hasUnsavedChanges(true, [&] { fetched = true; return std::string(); }, "old"));
+    EXPECT_FALSE(fetched);
 }
 
 TEST(DocumentStateTest, UntitledMarkerIsWrittenOnlyIntoAnEmptyName)
@@ -54,9 +64,10 @@ TEST(DocumentStateTest, SnapshotOutlivesNew)
     state.setNomFichier("/tmp/a.txt");
     state.setTexteEnregistre("hello");
     state.clearNomFichier();
-    EXPECT_FALSE(state.hasUnsavedChanges(1, "hello"));
-    EXPECT_TRUE(state.hasUnsavedChanges(1, "hello!"));
-    EXPECT_FALSE(state.hasUnsavedChanges(0, ""));
+    auto text = [](const char* t) { return [t] { return std::string(t); }; };
+    EXPECT_FALSE(state.hasUnsavedChanges(false, text("hello")));
+    EXPECT_TRUE(state.hasUnsavedChanges(false, text("hello!")));
+    EXPECT_FALSE(state.hasUnsavedChanges(true, text("")));
 }
 
 TEST(DocumentStateTest, SaveTargetAndTitle)
