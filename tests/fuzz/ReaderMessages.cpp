@@ -22,6 +22,10 @@ constexpr Form valueFailures[] = {
     {"Stream read error", "", true},
     {"Icon image is not valid", "", true},
     {"Property ", " does not exist", false},
+    // A "Name" entry renames the component through its property, so the
+    // naming failures come wrapped too.
+    {"''", "'' is not a valid component name", false},
+    {"A component named ", " already exists", false},
 };
 
 // What fails on its own, unwrapped.
