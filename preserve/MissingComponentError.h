@@ -6,14 +6,22 @@
 
 namespace velmora::preserve {
 
-// A preservation file was read without complaint but left one of the
-// window's declared components out (a foreign or hand-made file). The window
-// and its handlers count on every one of them, so such a file is refused
-// like a damaged one instead of leaving the window with a hole in it.
+// A preservation file was read without complaint but does not give the
+// window one of its declared components (a foreign or hand-made file): the
+// component is absent, or of another class, or its record sits where the
+// window cannot hold it (an edit control inside a menu), so that it would
+// be left out of the file written at the end. The window and its handlers
+// count on every declared component, so such a file is refused like a
+// damaged one instead of leaving the window with a hole in it.
 class MissingComponentError : public platform::Error {
 public:
-    MissingComponentError(const std::string& componentName, const std::string& className)
-        : Error("The preservation file has no component " + componentName + " of class " + className)
+    enum class Reason { Absent, OutsideTheWindow };
+
+    MissingComponentError(const std::string& componentName, const std::string& className, Reason reason)
+        : Error(reason == Reason::Absent
+                    ? "The preservation file has no component " + componentName + " of class " + className
+                    : "The preservation file has component " + componentName + " of class " + className +
+                          " outside the window")
     {
     }
 };

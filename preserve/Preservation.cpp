@@ -10,6 +10,9 @@
 
 #include <sys/stat.h>
 
+#include <unordered_set>
+#include <vector>
+
 namespace velmora::preserve {
 
 std::string prepareDossierPreserve(const std::string& programFolder)
@@ -34,17 +37,40 @@ bool exists(const std::string& path)
 
 namespace {
 
-// Every field the window's class declares must have been bound by the read:
-// a component of that name and class is owned by the window. The window's
-// handlers reach their components through these fields without asking, so
-// a file that leaves one out would otherwise end in a null dereference.
+// The components the stream writer writes for the window: the window's
+// stream children, theirs, and so on.
+std::unordered_set<const platform::Component*> writtenComponents(const platform::Component& window)
+{
+    std::unordered_set<const platform::Component*> written{&window};
+    std::vector<const platform::Component*> open{&window};
+    while (!open.empty()) {
+        const platform::Component* c = open.back();
+        open.pop_back();
+        for (const platform::Component* child : c->streamChildren(window)) {
+            if (written.insert(child).second)
+                open.push_back(child);
+        }
+    }
+    return written;
+}
+
+// Every field the window's class declares must have been bound by the read
+// to a component of that name and class that the window holds in its tree.
+// The window's handlers reach their components through these fields without
+// asking, so a file that leaves one out would end in a null dereference, and
+// one that puts it out of the tree would lose it in the file written at the
+// end, failing every later start.
 void requireDeclaredComponents(const platform::Component& window)
 {
+    std::unordered_set<const platform::Component*> written = writtenComponents(window);
     for (const platform::ClassInfo* c = &window.classInfo(); c; c = c->base) {
         for (const platform::FieldInfo& field : c->fields) {
             const platform::Component* found = window.findComponent(field.name);
             if (!found || !found->classInfo().inheritsFrom(*field.fieldClass))
-                throw MissingComponentError(field.name, field.fieldClass->name);
+                throw MissingComponentError(field.name, field.fieldClass->name, MissingComponentError::Reason::Absent);
+            if (!written.contains(found))
+                throw MissingComponentError(field.name, field.fieldClass->name,
+                                            MissingComponentError::Reason::OutsideTheWindow);
         }
     }
 }

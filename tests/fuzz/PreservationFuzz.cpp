@@ -4,8 +4,8 @@
 // component is there. Every input must either be read, or be refused with
 // one of the reader's own messages; anything else (another message, another
 // exception, a crash, a leak, undefined behaviour) is a fault. A window that
-// was read must also be written without failure, and what is written must
-// read back and write the same bytes again, as the next start would.
+// was read must also be written without failure, what is written must read
+// back as the next start would, and a second trip must give the same bytes.
 
 #include "platform/base/Error.h"
 #include "platform/io/MemorySink.h"
@@ -84,9 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fault("an exception that is no std::exception");
     }
 
-    // The first window is gone by now, so the copy takes the same root name.
+    // The first window is gone by now, so the copies take the same root
+    // name. The written file must read, and from there on the trip must
+    // change nothing. The first trip may drop something for good: an
+    // undeclared control whose record sat inside a menu has no window and
+    // is not written, so a reference to it finds nothing when read again.
     try {
-        if (readAndWrite(first) != first)
+        std::string second = readAndWrite(first);
+        if (readAndWrite(second) != second)
             fault("the window read from its own written file writes other bytes");
     } catch (const platform::Error& e) {
         fault("the window's own written file failed to read:", e.message());

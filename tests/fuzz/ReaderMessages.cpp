@@ -39,7 +39,9 @@ constexpr Form bareFailures[] = {
     {"''", "'' is not a valid component name", false},
     {"A component named ", " already exists", false},
     {"Ancestor for '", "' not found", false},
-    {"The preservation file has no component ", "", false},
+    // The preservation record's own refusal: a declared component absent
+    // or out of the window's tree.
+    {"The preservation file has ", "", false},
 };
 
 bool matches(const Form& form, std::string_view message)

@@ -127,6 +127,19 @@ const DamagedFile damagedFiles[] = {
     {"the window's record alone",
      [] { return std::string("TPF0") + shortString("TForm1") + shortString("Form1") + std::string(2, '\0'); },
      "The preservation file has no component Memo1 of class TMemo"},
+    // The edit control's record inside the menu's: read, but no control of
+    // the window, so the file written at the end would lack it.
+    {"the edit control inside the menu",
+     [] {
+         std::string bytes = writtenFile();
+         std::size_t start = recordStart(bytes, "TMemo", "Memo1");
+         std::size_t end = recordStart(bytes, "TMemo", "Memo2");
+         std::string memo = bytes.substr(start, end - start);
+         bytes.erase(start, end - start);
+         std::size_t firstEntry = recordStart(bytes, "TMenuItem", "Fichier1");
+         return bytes.insert(firstEntry, memo);
+     },
+     "The preservation file has component Memo1 of class TMemo outside the window"},
 };
 
 class DamagedPreservationFile : public ::testing::TestWithParam<DamagedFile> {};
