@@ -46,7 +46,13 @@ void TForm1::N4Click(Component*)
 
 // NOTE: a go-to-line window that is already visible stays where it is in
 // the stacking order: it is not brought to the front.
-void TForm1::Attiendre1Click(Component*) { OKBottomDlg->setVisible(true); }
+// The window does not exist yet when a preservation file binds this handler
+// to the main window's creation.
+void TForm1::Attiendre1Click(Component*)
+{
+    if (OKBottomDlg)
+        OKBottomDlg->setVisible(true);
+}
 
 // A number from 1 to the document's line count (display lines while lines
 // wrap) puts the caret at the start of that line and hands the keyboard

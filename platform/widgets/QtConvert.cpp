@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 
 namespace velmora::platform {
@@ -34,8 +35,12 @@ QFont toQFont(const TFont& font)
     // A negative height is the character height without internal leading,
     // which is what Qt's pixel size measures; a positive height is the cell
     // height, of which the character takes about 80 percent.
-    int pixels = font.height() < 0 ? -font.height() : (font.height() * 4 + 2) / 5;
-    q.setPixelSize(pixels > 0 ? pixels : 1);
+    // Any height a stream may carry is taken: the size is worked out in 64
+    // bits and held to what a screen can show.
+    constexpr std::int64_t largestPixelSize = 4096;
+    std::int64_t height = font.height();
+    std::int64_t pixels = height < 0 ? -height : (height * 4 + 2) / 5;
+    q.setPixelSize(static_cast<int>(std::clamp<std::int64_t>(pixels, 1, largestPixelSize)));
     q.setBold(inSet(font.style(), fsBold));
     q.setItalic(inSet(font.style(), fsItalic));
     q.setUnderline(inSet(font.style(), fsUnderline));

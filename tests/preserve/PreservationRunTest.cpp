@@ -181,3 +181,22 @@ TEST(BuiltInLayout, IsTheOneTheStartBuildsWithoutAFile)
     stream::StreamWriter(sink).writeRoot(form);
     EXPECT_EQ(sink.take(), form1LayoutStream());
 }
+
+// A file may bind the window's creation to a handler that needs the About
+// box or the go-to-line window, which do not exist yet at that moment: the
+// start goes on instead of crashing, and the main window is not hidden.
+TEST(Restart, CreationBoundToAHandlerOfTheOtherWindowsStartsAllTheSame)
+{
+    for (const char* handler : {"Apropos1Click", "Attiendre1Click"}) {
+        SCOPED_TRACE(handler);
+        ProgramFolderForTest folder;
+        quietRun(folder.path());
+        std::string bytes = fileBytes(folder.preservationFile());
+        writeFileBytes(folder.preservationFile(),
+                       replacedOnce(bytes, shortString("FormCreate"), shortString(handler)));
+        auto form = startRun(folder.path());
+        form->show();
+        EXPECT_TRUE(form->visible());
+        endRun(form);
+    }
+}
