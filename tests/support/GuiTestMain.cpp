@@ -1,4 +1,5 @@
-// One application object for the whole test program, on Qt's offscreen
+// The main of every GUI test program: one application object for the whole
+// program, set up as the program's entry sets it up, on Qt's offscreen
 // platform unless QT_QPA_PLATFORM names another.
 
 #include "platform/model/ClassRegistry.h"
