@@ -7,7 +7,6 @@
 // was read must also be written without failure, what is written must read
 // back as the next start would, and a second trip must give the same bytes.
 
-#include "platform/base/Error.h"
 #include "platform/io/MemorySink.h"
 #include "platform/io/MemorySource.h"
 #include "platform/model/ClassInfo.h"
@@ -16,27 +15,18 @@
 #include "platform/widgets/TMenuItem.h"
 #include "preserve/Preservation.h"
 #include "stream/StreamWriter.h"
-#include "tests/fuzz/ReaderMessages.h"
+#include "tests/fuzz/FuzzOracle.h"
 #include "ui/TForm1.h"
 
 #include <QApplication>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <string>
 
 using namespace velmora;
 
 namespace {
-
-[[noreturn]] void fault(const char* what, const std::string& detail = {})
-{
-    std::fprintf(stderr, "fault: %s %s\n", what, detail.c_str());
-    std::abort();
-}
 
 std::string written(platform::Component& root)
 {
@@ -71,31 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::string first;
-    try {
-        first = readAndWrite(std::string(reinterpret_cast<const char*>(data), size));
-    } catch (const platform::Error& e) {
-        if (!fuzz::isReaderMessage(e.message()))
-            fault("a refusal that is none of the reader's messages:", e.message());
-        return 0;
-    } catch (const std::exception& e) {
-        fault("an exception that is no program error:", e.what());
-    } catch (...) {
-        fault("an exception that is no std::exception");
-    }
-
-    // The first window is gone by now, so the copies take the same root
-    // name. The written file must read, and from there on the trip must
-    // change nothing. The first trip may drop something for good: an
-    // undeclared control whose record sat inside a menu has no window and
-    // is not written, so a reference to it finds nothing when read again.
-    try {
-        std::string second = readAndWrite(first);
-        if (readAndWrite(second) != second)
-            fault("the window read from its own written file writes other bytes");
-    } catch (const platform::Error& e) {
-        fault("the window's own written file failed to read:", e.message());
-    }
+    fuzz::checkInput(std::string_view(reinterpret_cast<const char*>(data), size), readAndWrite);
     // Widgets deleted while no event loop runs wait for one; let them go.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
