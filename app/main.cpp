@@ -16,6 +16,9 @@
 #include "ui/TOKRightDlg.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <exception>
@@ -43,6 +46,11 @@ void outsideLoop(const std::string& preservationFile, const std::function<void()
 int main(int argc, char** argv)
 {
     QApplication qtApplication(argc, argv);
+    // The interface is French, Qt's standard dialogs included.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     platform::TApplication application;
     application.setTitle("Scribane");
     platform::ClassRegistry::instance().registerClass(platform::TMenuItem::staticClassInfo());
