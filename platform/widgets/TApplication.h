@@ -36,7 +36,6 @@ public:
     // has accepted a close request. Returns the loop's exit code.
     int run();
     void terminate();
-    bool terminated() const { return m_terminated; }
 
     // Destroys the windows in reverse order of creation, each after its
     // pre-destruction step.

@@ -232,11 +232,6 @@ void TForm::setTextHeight(int height)
     m_textHeightFont = font();
 }
 
-void TForm::applyFont()
-{
-    TWinControl::applyFont();
-}
-
 void TForm::applyIcon()
 {
     if (!m_window)

@@ -94,7 +94,6 @@ public:
     bool handleDialogKey(int key);
 
 protected:
-    void applyFont() override;
     void applyBounds() override;
 
 private:
@@ -112,8 +111,6 @@ private:
     SetMask m_borderIcons;
     FormBorderStyle m_borderStyle = bsSizeable;
     std::string m_caption;
-    int m_clientWidth = 0;
-    int m_clientHeight = 0;
     bool m_clientSizeStored = false;
     std::int32_t m_color;
     TIcon m_icon;
