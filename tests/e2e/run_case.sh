@@ -167,23 +167,25 @@ list_windows() {
     echo "${names[*]:-none}"
 }
 
-# Prints "WIDTH HEIGHT" of window WID as the X server has it.
-window_size() {
-    local WIDTH='' HEIGHT='' geometry
-    geometry=$(x xdotool getwindowgeometry --shell "$1") || fail "cannot read the geometry of window $1"
-    eval "$(grep -E '^(WIDTH|HEIGHT)=[0-9]+$' <<<"$geometry")"
-    [[ -n $WIDTH && -n $HEIGHT ]] || fail "no size in the geometry of window $1: $geometry"
-    echo "$WIDTH $HEIGHT"
+# Prints two values of window WID's geometry as the X server has it, by
+# their names in xdotool's shell output (WIDTH HEIGHT, or X Y).
+window_geometry() {
+    local wid=$1 first=$2 second=$3 geometry line value value1="" value2=""
+    geometry=$(x xdotool getwindowgeometry --shell "$wid") || fail "cannot read the geometry of window $wid"
+    while IFS='=' read -r line value; do
+        [[ $value =~ ^-?[0-9]+$ ]] || continue
+        [[ $line == "$first" ]] && value1=$value
+        [[ $line == "$second" ]] && value2=$value
+    done <<<"$geometry"
+    [[ -n $value1 && -n $value2 ]] || fail "no $first and $second in the geometry of window $wid: $geometry"
+    echo "$value1 $value2"
 }
 
-# Prints "X Y" of window WID's top-left corner as the X server has it.
-window_position() {
-    local X='' Y='' geometry
-    geometry=$(x xdotool getwindowgeometry --shell "$1") || fail "cannot read the geometry of window $1"
-    eval "$(grep -E '^(X|Y)=-?[0-9]+$' <<<"$geometry")"
-    [[ -n $X && -n $Y ]] || fail "no position in the geometry of window $1: $geometry"
-    echo "$X $Y"
-}
+# Prints "WIDTH HEIGHT" of window WID.
+window_size() { window_geometry "$1" WIDTH HEIGHT; }
+
+# Prints "X Y" of window WID's top-left corner.
+window_position() { window_geometry "$1" X Y; }
 
 # Prints the name (title) of window WID.
 window_name() {
