@@ -5,7 +5,7 @@
 #include "platform/io/FileSource.h"
 #include "platform/io/SafeFileWriter.h"
 #include "platform/text/CodePage.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
 

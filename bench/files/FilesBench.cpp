@@ -24,7 +24,7 @@
 #include "core/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/model/ClassRegistry.h"
-#include "platform/widgets/MemoText.h"
+#include "platform/widgets/qt/MemoText.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TMenuItem.h"

@@ -1,6 +1,6 @@
 #include "platform/widgets/MessageBoxes.h"
 
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TApplication.h"
 
 #include <QApplication>

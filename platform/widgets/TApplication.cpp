@@ -4,7 +4,7 @@
 #include "platform/model/ShortCut.h"
 #include "platform/widgets/EventGuard.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TForm.h"
 #include "platform/widgets/TMainMenu.h"
 #include "platform/widgets/TMenuItem.h"

@@ -2,7 +2,7 @@
 
 #include "platform/model/ClassInfo.h"
 #include "platform/widgets/EventGuard.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "platform/model/ClassInfo.h"
 #include "platform/model/IdentTables.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 
 #include <QApplication>
 #include <QColorDialog>

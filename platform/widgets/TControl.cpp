@@ -1,7 +1,7 @@
 #include "platform/widgets/TControl.h"
 
 #include "platform/model/ClassInfo.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TWinControl.h"
 
 #include <QPointer>

@@ -3,8 +3,8 @@
 #include "platform/model/ClassInfo.h"
 #include "platform/model/IdentTables.h"
 #include "platform/widgets/EventGuard.h"
-#include "platform/widgets/QtConvert.h"
-#include "platform/widgets/SingleByteValidator.h"
+#include "platform/widgets/qt/QtConvert.h"
+#include "platform/widgets/qt/SingleByteValidator.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "platform/widgets/TFindDialog.h"
 
 #include "platform/model/ClassInfo.h"
-#include "platform/widgets/FindReplaceWindow.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/FindReplaceWindow.h"
+#include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TControl.h"
 
 #include <QApplication>

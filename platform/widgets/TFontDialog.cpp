@@ -1,8 +1,8 @@
 #include "platform/widgets/TFontDialog.h"
 
 #include "platform/model/ClassInfo.h"
-#include "platform/widgets/FontChooser.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/FontChooser.h"
+#include "platform/widgets/qt/QtConvert.h"
 
 #include <QApplication>
 

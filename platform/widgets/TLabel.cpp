@@ -2,8 +2,8 @@
 
 #include "platform/model/ClassInfo.h"
 #include "platform/widgets/EventGuard.h"
-#include "platform/widgets/LabelWidget.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/LabelWidget.h"
+#include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TWinControl.h"
 
 #include <QPointer>

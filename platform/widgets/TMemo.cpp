@@ -3,9 +3,9 @@
 #include "platform/model/ClassInfo.h"
 #include "platform/model/IdentTables.h"
 #include "platform/widgets/EventGuard.h"
-#include "platform/widgets/MemoText.h"
-#include "platform/widgets/MemoWidget.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/MemoText.h"
+#include "platform/widgets/qt/MemoWidget.h"
+#include "platform/widgets/qt/QtConvert.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

@@ -3,7 +3,7 @@
 #include "platform/model/ClassInfo.h"
 #include "platform/model/ShortCut.h"
 #include "platform/widgets/EventGuard.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TMainMenu.h"
 
 #include <QAction>

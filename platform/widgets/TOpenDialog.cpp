@@ -1,7 +1,7 @@
 #include "platform/widgets/TOpenDialog.h"
 
 #include "platform/model/ClassInfo.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "platform/widgets/TPageSetupDialog.h"
 
 #include "platform/model/ClassInfo.h"
-#include "platform/widgets/PrinterSettings.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/PrinterSettings.h"
+#include "platform/widgets/qt/QtConvert.h"
 
 #include <QApplication>
 #include <QPageLayout>

@@ -5,7 +5,7 @@
 #include "tests/ui/CommandsTestSupport.h"
 #include "tests/widgets/ModalDriver.h"
 
-#include "platform/widgets/FontChooser.h"
+#include "platform/widgets/qt/FontChooser.h"
 #include "platform/widgets/TFontDialog.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TMenuItem.h"

@@ -5,7 +5,7 @@
 // widgets (buttons clicked, a name typed into the file dialog's field and
 // Enter pressed), and notes what each window showed.
 
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "platform/model/IdentTables.h"
-#include "platform/widgets/FontChooser.h"
+#include "platform/widgets/qt/FontChooser.h"
 #include "platform/widgets/TFontDialog.h"
 #include "platform/widgets/TPageSetupDialog.h"
 #include "platform/widgets/TPrintDialog.h"

@@ -1,6 +1,6 @@
 // Fonts as Qt draws them, from any height a stream may carry.
 
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/widgets/PrinterSettings.h"
+#include "platform/widgets/qt/PrinterSettings.h"
 
 #include <QPageLayout>
 #include <QPrinter>

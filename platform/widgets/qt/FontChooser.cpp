@@ -1,7 +1,7 @@
-#include "platform/widgets/FontChooser.h"
+#include "platform/widgets/qt/FontChooser.h"
 
 #include "platform/model/IdentTables.h"
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "platform/widgets/MemoText.h"
+#include "platform/widgets/qt/MemoText.h"
 
 #include "platform/text/CodePageTables.h"
 

@@ -1,6 +1,6 @@
-#include "platform/widgets/MemoWidget.h"
+#include "platform/widgets/qt/MemoWidget.h"
 
-#include "platform/widgets/MemoText.h"
+#include "platform/widgets/qt/MemoText.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "platform/widgets/FormWindow.h"
+#include "platform/widgets/qt/FormWindow.h"
 
 #include "platform/widgets/EventGuard.h"
 #include "platform/widgets/TForm.h"

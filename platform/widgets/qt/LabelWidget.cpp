@@ -1,4 +1,4 @@
-#include "platform/widgets/LabelWidget.h"
+#include "platform/widgets/qt/LabelWidget.h"
 
 #include <QMouseEvent>
 

@@ -1,6 +1,6 @@
-#include "platform/widgets/SingleByteValidator.h"
+#include "platform/widgets/qt/SingleByteValidator.h"
 
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 
 namespace velmora::platform {
 

@@ -1,6 +1,6 @@
-#include "platform/widgets/FindReplaceWindow.h"
+#include "platform/widgets/qt/FindReplaceWindow.h"
 
-#include "platform/widgets/SingleByteValidator.h"
+#include "platform/widgets/qt/SingleByteValidator.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
