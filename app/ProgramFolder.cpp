@@ -1,9 +1,46 @@
 #include "app/ProgramFolder.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora::app {
+
+namespace {
+
+bool isAbsolute(const char* path)
+{
+    return path != nullptr && path[0] == '/';
+}
+
+// The user's home folder: $HOME when it is an absolute path, else the one
+// the password database gives.
+std::string homeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (isAbsolute(home))
+        return home;
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry != nullptr && isAbsolute(entry->pw_dir) ? entry->pw_dir : "";
+}
+
+// Creates FOLDER (ending in "/") and every missing folder above it, private
+// to the user as configuration folders are. Failures are left for the write
+// at the end of the run to report.
+void makeFolders(const std::string& folder)
+{
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return;
+    }
+}
+
+} // namespace
 
 std::string programFolder()
 {
@@ -13,6 +50,28 @@ std::string programFolder()
         return "./";
     std::string exe(path, static_cast<std::size_t>(length));
     return exe.substr(0, exe.rfind('/') + 1);
+}
+
+std::string choosePreservationHome(const std::string& programFolder, bool programFolderWritable,
+                                   const char* xdgConfigHome, const std::string& home)
+{
+    if (programFolderWritable)
+        return programFolder;
+    std::string config = isAbsolute(xdgConfigHome) ? std::string(xdgConfigHome) : home + "/.config";
+    if (config.back() != '/')
+        config += '/';
+    return config + "velmora/";
+}
+
+std::string preservationHome()
+{
+    const std::string folder = programFolder();
+    // Writing a file into a folder takes both write and search permission.
+    const bool writable = ::access(folder.c_str(), W_OK | X_OK) == 0;
+    std::string home = choosePreservationHome(folder, writable, std::getenv("XDG_CONFIG_HOME"), homeFolder());
+    if (!writable)
+        makeFolders(home);
+    return home;
 }
 
 } // namespace velmora::app

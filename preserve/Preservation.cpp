@@ -15,9 +15,9 @@
 
 namespace velmora::preserve {
 
-std::string prepareDossierPreserve(const std::string& programFolder)
+std::string prepareDossierPreserve(const std::string& preserveHome)
 {
-    std::string dossier = programFolder + "Preserve";
+    std::string dossier = preserveHome + "Preserve";
     struct stat info {};
     if (::stat(dossier.c_str(), &info) != 0)
         ::mkdir(dossier.c_str(), 0777);

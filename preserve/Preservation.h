@@ -10,10 +10,12 @@ class Component;
 
 namespace velmora::preserve {
 
-// The folder of preservation files: the program folder (ending in "/")
-// followed by "Preserve/". The folder is created, one level deep, when it is
-// missing; a failure is not reported here, it shows when the file is written.
-std::string prepareDossierPreserve(const std::string& programFolder);
+// The folder of preservation files: the folder that holds it (the program
+// folder, or the user's configuration folder for an installed program,
+// ending in "/") followed by "Preserve/". The folder is created, one level
+// deep, when it is missing; a failure is not reported here, it shows when
+// the file is written.
+std::string prepareDossierPreserve(const std::string& preserveHome);
 
 // The preservation file of a window class: the folder, the class name, ".sav".
 std::string preservationPath(const std::string& dossierPreserve, std::string_view className);

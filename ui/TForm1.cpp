@@ -26,9 +26,9 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(Component* owner) : TForm(owner) {}
 
-TForm1::TForm1(Component* owner, const std::string& programFolder) : TForm(owner)
+TForm1::TForm1(Component* owner, const std::string& preserveHome) : TForm(owner)
 {
-    m_dossierPreserve = preserve::prepareDossierPreserve(programFolder);
+    m_dossierPreserve = preserve::prepareDossierPreserve(preserveHome);
     std::string path = preservationFile();
     if (preserve::exists(path))
         preserve::restoreWindow(*this, path);

@@ -27,12 +27,14 @@ using platform::Component;
 
 // The main window: the document's edit control, the menu and the dialogs.
 // It keeps itself from one run to the next in the preservation file of its
-// class name in the Preserve folder beside the program.
+// class name in the Preserve folder.
 class TForm1 : public platform::TForm {
 public:
     // Builds the window from the preservation file when there is one, else
-    // from the built-in layout. `programFolder` ends in "/".
-    TForm1(Component* owner, const std::string& programFolder);
+    // from the built-in layout. `preserveHome` is the folder that holds the
+    // Preserve folder (beside the program, or the user's configuration folder
+    // for an installed program) and ends in "/".
+    TForm1(Component* owner, const std::string& preserveHome);
     // An empty window, as a stream is read into it.
     explicit TForm1(Component* owner);
 
