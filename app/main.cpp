@@ -3,6 +3,7 @@
 // reverse order at the end. A failure while the main window is built or
 // destroyed happens outside the loop and ends the process.
 
+#include "app/DisplayPlatform.h"
 #include "app/ProgramFolder.h"
 #include "platform/base/Error.h"
 #include "platform/model/ClassInfo.h"
@@ -45,7 +46,9 @@ void outsideLoop(const std::string& preservationFile, const std::function<void()
 
 int main(int argc, char** argv)
 {
+    app::chooseDisplayPlatform();
     QApplication qtApplication(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_DESKTOP_ID));
     // The interface is French, Qt's standard dialogs included.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -55,11 +58,11 @@ int main(int argc, char** argv)
     application.setTitle("Scribane");
     platform::ClassRegistry::instance().registerClass(platform::TMenuItem::staticClassInfo());
 
-    const std::string folder = app::programFolder();
+    const std::string home = app::preservationHome();
     const std::string preservationFile =
-        preserve::preservationPath(folder + "Preserve/", ui::TForm1::staticClassInfo().name);
+        preserve::preservationPath(home + "Preserve/", ui::TForm1::staticClassInfo().name);
     outsideLoop(preservationFile, [&] {
-        ui::Form1 = new ui::TForm1(nullptr, folder);
+        ui::Form1 = new ui::TForm1(nullptr, home);
         application.addForm(ui::Form1);
     });
     ui::OKRightDlg = new ui::TOKRightDlg(nullptr);
