@@ -22,8 +22,13 @@ packages=(
     fonts-liberation fonts-dejavu-core
     # Fuzzing with libFuzzer.
     clang-14 libclang-rt-14-dev
-    # The icon generator.
+    # The icon generator, also for the desktop's icon renderings.
     python3
+    # Checks of the desktop entry and the AppStream metainfo.
+    desktop-file-utils appstream
+    # The Debian package: CPack finds the package's library dependencies
+    # with dpkg-shlibdeps and tells executables by their type with file.
+    dpkg-dev file
 )
 
 missing=()

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the program icon, ui/icon/velmora.ico.
+"""Writes the program icon, ui/icon/velmora.ico, or a PNG rendering of it.
 
 The icon file holds one 32 x 32 image in 16 colours: a sheet of paper with a
 folded corner and a few lines of writing, transparent around it. The file is
@@ -7,12 +7,18 @@ exactly 766 bytes: the icon directory with its one entry, then the image as a
 bitmap info header, a 16-colour palette, the 4-bit colour bitmap and the 1-bit
 transparency mask, both stored bottom row first.
 
-Usage: make_icon.py [OUTPUT]   (default: ui/icon/velmora.ico in the repository)
+The PNG renderings, for the desktop's icon theme, are the same picture with
+each pixel drawn as a square of SIZE / 32 pixels, so every size shows the
+program's own 32 x 32 drawing.
+
+Usage: make_icon.py [OUTPUT]           (default: ui/icon/velmora.ico in the repository)
+       make_icon.py --png SIZE OUTPUT  (SIZE a multiple of 32)
 """
 
 import pathlib
 import struct
 import sys
+import zlib
 
 SIZE = 32
 
@@ -122,7 +128,33 @@ def icon_file():
     return data
 
 
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png_file(size):
+    """The picture as a SIZE x SIZE PNG in 8-bit RGBA, transparent around the sheet."""
+    if size % SIZE != 0 or size <= 0:
+        raise ValueError(f"a PNG rendering is a multiple of {SIZE} pixels wide, not {size}")
+    scale = size // SIZE
+    rows = bytearray()
+    for row in PICTURE:
+        line = bytearray()
+        for letter in row:
+            index = INK[letter]
+            pixel = bytes((0, 0, 0, 0)) if index is None else bytes(PALETTE[index] + (255,))
+            line += pixel * scale
+        # Each row starts with its filter type, 0: none.
+        rows += (b"\x00" + bytes(line)) * scale
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
+            png_chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + png_chunk(b"IEND", b""))
+
+
 def main(argv):
+    if len(argv) == 4 and argv[1] == "--png":
+        pathlib.Path(argv[3]).write_bytes(png_file(int(argv[2])))
+        return
     if len(argv) > 2:
         sys.exit(__doc__)
     default = pathlib.Path(__file__).resolve().parents[2] / "ui" / "icon" / "velmora.ico"
