@@ -261,10 +261,13 @@ E2E_DISPLAY=:$(head -1 "$E2E_WORK/display")
 log "Xvfb on display $E2E_DISPLAY"
 
 # Starts the editor in the background as E2E_PID; its standard output and
-# error go to editor.log, after those of earlier starts.
+# error go to editor.log, after those of earlier starts. A case may point
+# E2E_PROGRAM at another program file, and put into E2E_LAUNCH a command to
+# start it through (other variables, another user).
+E2E_LAUNCH=()
 start_editor() {
     (cd "$E2E_WORK" && exec env DISPLAY="$E2E_DISPLAY" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_WORK/runtime" \
-        "$E2E_PROGRAM") \
+        "${E2E_LAUNCH[@]}" "$E2E_PROGRAM") \
         >>"$E2E_WORK/editor.log" 2>&1 &
     E2E_PID=$!
 }
