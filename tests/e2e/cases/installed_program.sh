@@ -2,9 +2,10 @@
 # The installed program: `cmake --install` into a prefix that the person
 # running it cannot write, started as that person with no platform asked for.
 # Its preservation file goes into the person's configuration folder, made
-# with its parents, and is read back at the next start, by either build; a
-# copy of the program in a folder of the person's own keeps Preserve/ beside
-# itself.
+# with its parents, and is read back at the next start; the reduced build
+# reads that same file; a copy of the program in a folder of the person's own
+# keeps Preserve/ beside itself; and where the configuration folder cannot be
+# made, the end of the run reports the path it tried.
 #
 # VELMORA_BUILD_DIR is the build to install from. With VELMORA_INSTALLED_PREFIX
 # set (to /usr, say, after installing the Debian package) the case runs the
