@@ -22,6 +22,15 @@ prepare_case() {
             >"$E2E_WORK/install.log" || fail "cmake --install failed: $(tail -3 "$E2E_WORK/install.log")"
     fi
     [[ ! -e $PREFIX/bin/velmora-stream ]] || fail "the developer's tool was installed without being asked for"
+    local file
+    for file in bin/velmora bin/velmora-noprint share/applications/org.velmora.Velmora.desktop \
+        share/metainfo/org.velmora.Velmora.metainfo.xml share/icons/hicolor/{32x32,64x64,128x128,256x256}/apps/org.velmora.Velmora.png; do
+        [[ -s $PREFIX/$file ]] || fail "the install holds no $PREFIX/$file"
+    done
+    if [[ -z ${VELMORA_INSTALLED_PREFIX:-} ]]; then
+        cmake --install "$VELMORA_BUILD_DIR" --prefix "$E2E_WORK/developer" --component developer >>"$E2E_WORK/install.log"
+        [[ -x $E2E_WORK/developer/bin/velmora-stream ]] || fail "the developer component holds no velmora-stream"
+    fi
     PERSON_HOME=$E2E_WORK/home
     mkdir "$PERSON_HOME"
     if ((EUID == 0)); then
