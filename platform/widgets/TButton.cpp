@@ -67,7 +67,7 @@ const ClassInfo& TButton::staticClassInfo()
             row::nested( "Font",        static_cast<TFont& (TControl::*)()>(&TControl::font), Stored::when(&TButton::isFontStored)),
             row::integer("ModalResult", &TButton::modalResult,     &TButton::setModalResult, 0),
             row::boolean("ParentFont",  &TButton::parentFont,      &TButton::setParentFont,  true),
-            row::integer("TabOrder",    &TButton::tabOrder,        &TButton::setTabOrder,    -1),
+            row::integer("TabOrder",    &TButton::tabOrder,        &TButton::setTabOrder,    NoDefault),
             row::boolean("Visible",     &TButton::visible,         &TButton::setVisible,     true),
             row::event(  "OnClick",     EventSignature::Notify,    &TButton::onClick),
         });

@@ -109,7 +109,7 @@ const ClassInfo& TColorDialog::staticClassInfo()
         c.create = [](Component* owner) { return new TColorDialog(owner); };
         // name          kind / accessors                                            default  stored            identifiers
         c.properties = extendProperties(c.base, {
-            row::integer("Color",        &TColorDialog::color, &TColorDialog::setColor, 0,       Stored::always(), &colorIdents()),
+            row::integer("Color",        &TColorDialog::color, &TColorDialog::setColor, NoDefault, Stored::always(), &colorIdents()),
             row::nested( "CustomColors", &TColorDialog::customColors),
         });
         c.customs = extendCustoms(c.base, {});

@@ -85,7 +85,7 @@ const ClassInfo& TEdit::staticClassInfo()
             row::integer("MaxLength",  &TEdit::maxLength,  &TEdit::setMaxLength,  0),
             row::boolean("ParentFont", &TEdit::parentFont, &TEdit::setParentFont, true),
             row::boolean("ReadOnly",   &TEdit::readOnly,   &TEdit::setReadOnly,   false),
-            row::integer("TabOrder",   &TEdit::tabOrder,   &TEdit::setTabOrder,   -1),
+            row::integer("TabOrder",   &TEdit::tabOrder,   &TEdit::setTabOrder,   NoDefault),
             row::text(   "Text",       &TEdit::text,       &TEdit::setText),
             row::boolean("Visible",    &TEdit::visible,    &TEdit::setVisible,    true),
             row::event(  "OnChange",   EventSignature::Notify, &TEdit::onChange),

@@ -393,7 +393,7 @@ const ClassInfo& TForm::staticClassInfo()
             row::nested(     "Icon",           &TForm::icon),
             row::reference(  "Menu",           &TForm::menu,           &TForm::setMenu),
             row::boolean(    "ParentFont",     &TForm::parentFont,     &TForm::setParentFont,     false),
-            row::boolean(    "OldCreateOrder", &TForm::oldCreateOrder, &TForm::setOldCreateOrder, false),
+            row::boolean(    "OldCreateOrder", &TForm::oldCreateOrder, &TForm::setOldCreateOrder, std::nullopt),
             row::boolean(    "ParentBiDiMode", &TForm::parentBiDiMode, &TForm::setParentBiDiMode, true),
             row::enumeration("Position",       positionType(),         &TForm::position, &TForm::setPosition, poDesigned),
             row::boolean(    "Visible",        &TForm::visible,        &TForm::setVisible,        false),

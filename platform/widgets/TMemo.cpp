@@ -445,7 +445,7 @@ const ClassInfo& TMemo::staticClassInfo()
             row::boolean(    "ReadOnly",       &TMemo::readOnly,  &TMemo::setReadOnly,    false),
             row::enumeration("ScrollBars",     scrollStyleType(), &TMemo::scrollBars,     &TMemo::setScrollBars,     ssNone),
             row::boolean(    "ShowHint",       &TMemo::showHint,  &TMemo::setShowHint,    std::nullopt, Stored::when(&TMemo::isShowHintStored)),
-            row::integer(    "TabOrder",       &TMemo::tabOrder,  &TMemo::setTabOrder,    -1),
+            row::integer(    "TabOrder",       &TMemo::tabOrder,  &TMemo::setTabOrder,    NoDefault),
             row::boolean(    "Visible",        &TMemo::visible,   &TMemo::setVisible,     true),
             row::boolean(    "WantReturns",    &TMemo::wantReturns, &TMemo::setWantReturns, true),
             row::boolean(    "WantTabs",       &TMemo::wantTabs,  &TMemo::setWantTabs,    false),

@@ -91,7 +91,7 @@ const ClassInfo& TPrintDialog::staticClassInfo()
         // name              kind / accessors                                                            default     stored
         c.properties = extendProperties(c.base, {
             row::boolean(    "Collate",     &TPrintDialog::collate,     &TPrintDialog::setCollate,     false),
-            row::integer(    "Copies",      &TPrintDialog::copies,      &TPrintDialog::setCopies,      0),
+            row::integer(    "Copies",      &TPrintDialog::copies,      &TPrintDialog::setCopies,      NoDefault),
             row::integer(    "FromPage",    &TPrintDialog::fromPage,    &TPrintDialog::setFromPage,    0),
             row::integer(    "MaxPage",     &TPrintDialog::maxPage,     &TPrintDialog::setMaxPage,     0),
             row::integer(    "MinPage",     &TPrintDialog::minPage,     &TPrintDialog::setMinPage,     0),

@@ -103,6 +103,122 @@ TEST(FirstRun, WritesTheLayoutWithOnlyTheRunsChanges)
     EXPECT_EQ(folder.preserveFolderNames(), std::vector<std::string>{"TForm1.sav"});
 }
 
+// Each record of a first run's file carries the entries the design lists for
+// it, in writing order: those listed without a condition always, the others
+// as the first run leaves their condition. Compared with the design rather
+// than with the built-in layout, so an entry that both lose shows too.
+TEST(FirstRun, EachRecordCarriesTheEntriesOfItsDesign)
+{
+    const std::string font = "Font.Charset Font.Color Font.Height Font.Name Font.Style";
+    const std::string designed = "Left Top Width Height";
+    const std::vector<std::pair<std::string, std::string>> design{
+        {"Form1", designed + " ActiveControl BiDiMode BorderIcons Caption Color " + font +
+                      " Icon.Data Menu OldCreateOrder ParentBiDiMode WindowMenu OnCloseQuery OnCreate OnDockDrop"
+                      " PixelsPerInch TextHeight"},
+        {"Memo1", designed + " Align BiDiMode " + font +
+                      " ImeName ParentBiDiMode ParentFont ParentShowHint ScrollBars ShowHint TabOrder OnDragDrop"},
+        {"Memo2", designed + " ImeName Lines.Strings TabOrder Visible"},
+        {"MainMenu1", "Tag Left Top"},
+        {"Fichier1", "Caption"},
+        {"nouveau1", "Caption ShortCut OnClick"},
+        {"Ovrire1", "Caption ShortCut OnClick"},
+        {"Enregistrer1", "Caption OnClick"},
+        {"EnregistrerSous1", "Caption ShortCut OnClick"},
+        {"N2", "Caption"},
+        {"Miseenpage1", "Caption OnClick"},
+        {"I1", "Caption ShortCut OnClick"},
+        {"N3", "Caption"},
+        {"Quitter1", "Caption Default OnClick"},
+        {"Edition1", "Caption"},
+        {"Defair1", "Caption ShortCut OnClick"},
+        {"N7", "Caption"},
+        {"Couper1", "Caption Enabled ShortCut OnClick"},
+        {"Copier1", "Caption Enabled ShortCut OnClick"},
+        {"Coller1", "Caption ShortCut OnClick"},
+        {"N5", "Caption"},
+        {"Recherche1", "Caption ShortCut OnClick"},
+        {"N4", "Caption ShortCut OnClick"},
+        {"Attiendre1", "Caption ShortCut OnClick"},
+        {"N6", "Caption"},
+        {"Slecitionnertout1", "Caption ShortCut OnClick"},
+        {"h1", "Caption ShortCut OnClick"},
+        {"Format1", "AutoCheck Caption"},
+        {"Retoureautomatiquelaligne1", "AutoCheck Caption Checked OnClick"},
+        {"Font1", "Caption OnClick"},
+        {"N1", "Caption"},
+        {"Apropos1", "Caption OnClick"},
+        {"XPManifest1", "Left Top"},
+        {"OpenDialog1", "Filter Left Top"},
+        {"SaveDialog1", "Filter Left Top"},
+        {"cd", "Color CustomColors.Strings Left Top"},
+        {"fd", font + " Left Top"},
+        {"printDialog", "Copies PrintToFile Left Top"},
+        {"pg", "MinMarginLeft MinMarginTop MinMarginRight MinMarginBottom MarginLeft MarginTop MarginRight"
+               " MarginBottom PageWidth PageHeight Left Top"},
+        {"rp", "Left Top"},
+        {"FindDialog1", "Left Top"},
+        {"Timer1", "OnTimer Left Top"},
+    };
+
+    ProgramFolderForTest folder;
+    std::unique_ptr<ui::TForm1> form = startRun(folder.path());
+    form->show();
+    form->Timer1Timer(nullptr);
+    endRun(form);
+    // Records in the order their heads come, each with its entry names.
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const StreamEntry& entry : decodeStream(fileBytes(folder.preservationFile()))) {
+        if (entry.property.empty())
+            continue;
+        auto record = std::find_if(written.begin(), written.end(), [&](const auto& r) { return r.first == entry.component; });
+        if (record == written.end())
+            written.push_back({entry.component, entry.property});
+        else
+            record->second += " " + entry.property;
+    }
+    EXPECT_EQ(written, design);
+}
+
+namespace {
+
+// A value a crafted file gives an entry that the design writes always.
+struct KeptValue {
+    const char* what;
+    std::string from; // the entry as the first run writes it
+    std::string to;   // the entry as the crafted file holds it
+    StreamEntry kept; // the entry in the file written after a run from it
+};
+
+void PrintTo(const KeptValue& value, std::ostream* out) { *out << value.what; }
+
+class CraftedValue : public ::testing::TestWithParam<KeptValue> {};
+
+const KeptValue keptValues[] = {
+    {"the edit control's tab order -1", shortString("TabOrder") + std::string("\x02\x00", 2), shortString("TabOrder") + "\x02\xFF",
+     {"Memo1", "TabOrder", "integer -1"}},
+    {"no copies to print", shortString("Copies") + "\x02\x01", shortString("Copies") + std::string("\x02\x00", 2),
+     {"printDialog", "Copies", "integer 0"}},
+    {"the colour dialog's colour 0", shortString("Color") + "\x02\xFF",
+     shortString("Color") + "\x07" + shortString("clBlack"), {"cd", "Color", "identifier clBlack"}},
+};
+
+} // namespace
+
+// A value that the file carries is written back at the end of the run from
+// it, whatever the value: these entries are always written.
+TEST_P(CraftedValue, IsWrittenBackAfterARun)
+{
+    const KeptValue& value = GetParam();
+    ProgramFolderForTest folder;
+    quietRun(folder.path());
+    writeFileBytes(folder.preservationFile(), replacedOnce(fileBytes(folder.preservationFile()), value.from, value.to));
+    quietRun(folder.path());
+    std::vector<StreamEntry> entries = decodeStream(fileBytes(folder.preservationFile()));
+    EXPECT_NE(std::find(entries.begin(), entries.end(), value.kept), entries.end()) << value.kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CraftedValue, ::testing::ValuesIn(keptValues));
+
 // Everything a person changed in the window's components comes back at the
 // next start from the same folder; only the document's text does not.
 TEST(Restart, BringsBackPlaceSizeWrappingFontFileAndTitle)
