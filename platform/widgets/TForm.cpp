@@ -261,7 +261,8 @@ void TForm::setVisible(bool visible)
         m_window->hide();
         return;
     }
-    if (!m_shownOnce) {
+    const bool first = !m_shownOnce;
+    if (first) {
         // A centred window is centred at its first showing and afterwards
         // stays where the person puts it.
         if (m_position == poScreenCenter || m_position == poDesktopCenter) {
@@ -269,14 +270,19 @@ void TForm::setVisible(bool visible)
             m_position = poDesigned;
         }
         applyTabOrder();
+        m_shownOnce = true;
     }
     applyBounds();
     showInState();
-    if (!m_shownOnce) {
-        m_shownOnce = true;
+    if (first)
         focusActiveControl();
-    }
 }
+
+// Until its first showing a window has no client area of its own: the frame
+// and menu bar that the window system adds are not known yet. So its
+// controls keep their designed bounds, and a layout written before then
+// carries those.
+bool TForm::alignsControls() const { return m_shownOnce; }
 
 void TForm::show()
 {

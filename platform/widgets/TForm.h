@@ -35,6 +35,7 @@ public:
     int clientWidth() const override;
     void setClientWidth(int width);
     int clientHeight() const override;
+    bool alignsControls() const override;
     void setClientHeight(int height);
     std::int32_t color() const { return m_color; }
     void setColor(std::int32_t color);

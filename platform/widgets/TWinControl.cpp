@@ -50,6 +50,8 @@ int TWinControl::clientHeight() const { return height(); }
 
 void TWinControl::realign()
 {
+    if (!alignsControls())
+        return;
     for (TControl* c : m_controls) {
         if (c->align() == alClient)
             c->setBounds(0, 0, clientWidth(), clientHeight());

@@ -30,8 +30,9 @@ public:
     virtual int clientWidth() const;
     virtual int clientHeight() const;
 
-    // Lays out the aligned controls in the client area.
+    // Lays out the aligned controls in the client area, once there is one.
     void realign();
+    virtual bool alignsControls() const { return true; }
     // Gives the windowed controls the Qt tab chain of their tab orders.
     void applyTabOrder();
 

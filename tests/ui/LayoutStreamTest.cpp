@@ -4,6 +4,7 @@
 #include "platform/io/MemorySink.h"
 #include "platform/io/MemorySource.h"
 #include "platform/model/ClassInfo.h"
+#include "platform/widgets/TMemo.h"
 #include "stream/StreamDump.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
@@ -126,4 +127,26 @@ TEST(LayoutStream, EveryLayoutReadsBackToTheSameTree)
         ui::TForm1 window(nullptr, folder.path().toStdString() + "/");
         expectRoundTrip(window);
     }
+}
+
+// The main window's layout as a stream carries the edit control's designed
+// bounds; only a window that has been shown gives it the client area's,
+// whose size depends on the window system's frame and menu bar.
+TEST(LayoutStream, MainWindowCarriesTheDesignedEditControl)
+{
+    QTemporaryDir folder;
+    ui::TForm1 window(nullptr, folder.path().toStdString() + "/");
+    const std::string memo1 = shortString("TMemo") + shortString("Memo1") + shortString("Left") + bytes({0x02, 0x00}) +
+                              shortString("Top") + bytes({0x02, 0x00});
+    const std::string designed = memo1 + shortString("Width") + bytes({0x03, 0x87, 0x03}) + shortString("Height") +
+                                 bytes({0x03, 0xDD, 0x01});
+    std::string s = streamOf(window);
+    EXPECT_NE(s.find(designed), std::string::npos) << stream::StreamDump(s).text();
+
+    window.show();
+    s = streamOf(window);
+    EXPECT_EQ(s.find(designed), std::string::npos) << "the shown window's edit control fills its client area";
+    EXPECT_EQ(window.Memo1->width(), window.clientWidth());
+    EXPECT_EQ(window.Memo1->height(), window.clientHeight());
+    window.hide();
 }
