@@ -238,6 +238,7 @@ const ReadCase readCases[] = {
     {"cut before the end of the children", rootHead() + end, "Stream read error"},
     {"cut inside a child's head", rootHead() + end + str("TFakeControl"), "Stream read error"},
     {"an unknown class", windowStream("", record("TButton", "Button1")), "Class TButton not found"},
+    {"an empty class name after a prefix", windowStream("", bytes({0xF0}) + record("", "Nameless")), "Class  not found"},
     {"the persistent base is no component class", windowStream("", record("TPersistent", "P")),
      "Class TPersistent not found"},
     {"a component name that is no identifier", windowStream("", record("TFakeControl", "1Memo")),
