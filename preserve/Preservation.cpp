@@ -1,5 +1,6 @@
 #include "preserve/Preservation.h"
 
+#include "platform/io/FileErrors.h"
 #include "platform/io/FileSource.h"
 #include "platform/io/SafeFileWriter.h"
 #include "platform/model/ClassInfo.h"
@@ -10,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <unordered_set>
 #include <vector>
 
@@ -29,10 +31,10 @@ std::string preservationPath(const std::string& dossierPreserve, std::string_vie
     return dossierPreserve + std::string(className) + ".sav";
 }
 
-bool exists(const std::string& path)
+bool isPreservationFile(const std::string& path)
 {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 namespace {
@@ -94,6 +96,11 @@ void restoreWindow(platform::Component& window, const std::string& path)
 
 void preserveWindow(platform::Component& window, const std::string& path)
 {
+    // Writing in place into a named pipe would wait for a reader forever, and
+    // replacing a folder or a device is not this file's to do.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw platform::FileCreateError(path, S_ISDIR(info.st_mode) ? EISDIR : EEXIST);
     platform::SafeFileWriter file(path);
     {
         stream::StreamWriter writer(file);

@@ -20,7 +20,10 @@ std::string prepareDossierPreserve(const std::string& preserveHome);
 // The preservation file of a window class: the folder, the class name, ".sav".
 std::string preservationPath(const std::string& dossierPreserve, std::string_view className);
 
-bool exists(const std::string& path);
+// True when a regular file (or a link to one) stands at the path. A folder,
+// a named pipe or a device there is no preservation file: it is not read,
+// so that it can neither fail nor block the start.
+bool isPreservationFile(const std::string& path);
 
 // Reads the window's component tree from the file into the empty window.
 // Fails with the reader's errors, with "Cannot open file ..." when the file
@@ -33,7 +36,8 @@ void restoreWindow(platform::Component& window, const std::string& path);
 void readWindow(platform::Component& window, platform::ByteSource& source);
 
 // Writes the window's component tree into the file, safely: the earlier file
-// stays whole when the write fails.
+// stays whole when the write fails. Something other than a regular file at
+// the path (a folder, a named pipe) is not replaced: "Cannot create file".
 void preserveWindow(platform::Component& window, const std::string& path);
 
 } // namespace velmora::preserve

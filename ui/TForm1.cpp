@@ -30,7 +30,7 @@ TForm1::TForm1(Component* owner, const std::string& preserveHome) : TForm(owner)
 {
     m_dossierPreserve = preserve::prepareDossierPreserve(preserveHome);
     std::string path = preservationFile();
-    if (preserve::exists(path))
+    if (preserve::isPreservationFile(path))
         preserve::restoreWindow(*this, path);
     else
         buildForm1Layout(*this);

@@ -231,18 +231,55 @@ std::string failedEnd(std::unique_ptr<ui::TForm1>& form)
 
 } // namespace
 
-// A Preserve "folder" that is a file: the start does not complain and uses
-// the layout; the end cannot create the file.
-TEST(UnwritablePreservationFile, PreserveIsAFile)
+namespace {
+
+// Something other than a file where the Preserve folder or the preservation
+// file goes, laid down by `make` in the program folder; the system's reason
+// the end of the run gives.
+struct InTheWay {
+    const char* what;
+    std::function<void(const ProgramFolderForTest&)> make;
+    int reason;
+};
+
+void PrintTo(const InTheWay& thing, std::ostream* out) { *out << thing.what; }
+
+const InTheWay inTheWay[] = {
+    {"a file named Preserve",
+     [](const ProgramFolderForTest& folder) { writeFileBytes(folder.path() + "Preserve", "pas un dossier"); }, ENOTDIR},
+    {"a folder named TForm1.sav",
+     [](const ProgramFolderForTest& folder) { std::filesystem::create_directories(folder.preservationFile()); },
+     EISDIR},
+    // Opened for reading, a named pipe would block the start until someone
+    // writes into it; opened for writing, the end until someone reads.
+    {"a named pipe named TForm1.sav",
+     [](const ProgramFolderForTest& folder) {
+         std::filesystem::create_directories(folder.preserveFolder());
+         ASSERT_EQ(::mkfifo(folder.preservationFile().c_str(), 0644), 0);
+     },
+     EEXIST},
+};
+
+class NoPreservationFile : public ::testing::TestWithParam<InTheWay> {};
+
+} // namespace
+
+// The start takes it for no file and uses the built-in layout; the end
+// cannot create the file and leaves the thing as it was.
+TEST_P(NoPreservationFile, StartsFromTheLayoutAndFailsTheEnd)
 {
+    const InTheWay& thing = GetParam();
     ProgramFolderForTest folder;
-    writeFileBytes(folder.path() + "Preserve", "pas un dossier");
+    thing.make(folder);
     std::unique_ptr<ui::TForm1> form = startRun(folder.path());
+    EXPECT_EQ(form->position(), platform::poScreenCenter) << "the built-in layout";
     form->show();
     EXPECT_EQ(failedEnd(form),
-              "Cannot create file \"" + folder.preservationFile() + "\". " + platform::systemReason(ENOTDIR));
-    EXPECT_EQ(fileBytes(folder.path() + "Preserve"), "pas un dossier");
+              "Cannot create file \"" + folder.preservationFile() + "\". " + platform::systemReason(thing.reason));
+    EXPECT_FALSE(std::filesystem::is_regular_file(folder.preservationFile()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, NoPreservationFile, ::testing::ValuesIn(inTheWay));
 
 // The disk fills up part-way through the write: the earlier file stays whole
 // and no partial or temporary file is left.
