@@ -25,6 +25,9 @@ Component::~Component()
 
 void Component::destroyComponents()
 {
+    // Components being destroyed are found by name no more, and the index
+    // is not kept up one removal at a time.
+    m_byName.clear();
     while (!m_components.empty())
         delete m_components.back();
 }
@@ -37,8 +40,10 @@ void Component::insertComponent(Component* child)
 
 void Component::removeComponent(Component* child)
 {
-    if (!child->m_name.empty())
+    if (!child->m_name.empty()) {
         child->bindOwnerField(nullptr);
+        m_byName.erase(child);
+    }
     // Searched from the end: an owner destroys its components last first, so
     // tearing down a window stays linear in its number of components.
     auto it = std::find(m_components.rbegin(), m_components.rend(), child);
@@ -79,22 +84,24 @@ void Component::setName(const std::string& name)
         if (other && other != this)
             throw ComponentError("A component named " + name + " already exists");
     }
-    if (!m_name.empty())
+    if (!m_name.empty()) {
         bindOwnerField(nullptr);
+        if (m_owner)
+            m_owner->m_byName.erase(this);
+    }
     m_name = name;
-    if (!m_name.empty())
+    if (!m_name.empty()) {
+        if (m_owner)
+            m_owner->m_byName.insert(this);
         bindOwnerField(this);
+    }
 }
 
 Component* Component::findComponent(std::string_view name) const
 {
     if (name.empty())
         return nullptr;
-    for (Component* c : m_components) {
-        if (sameName(c->m_name, name))
-            return c;
-    }
-    return nullptr;
+    return m_byName.find(name);
 }
 
 void Component::setDesignPosition(int left, int top)

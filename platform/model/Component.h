@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/model/NameIndex.h"
 #include "platform/model/Persistent.h"
 
 #include <cstdint>
@@ -33,6 +34,9 @@ public:
 
     Component* owner() const { return m_owner; }
     const std::vector<Component*>& components() const { return m_components; }
+    // The owned component of that name, letter case ignored; null for an
+    // empty name. Looked up in an index, so that reading a window of many
+    // components stays linear.
     Component* findComponent(std::string_view name) const;
 
     std::int32_t tag() const { return m_tag; }
@@ -65,7 +69,8 @@ public:
     static bool isValidName(std::string_view name);
 
 protected:
-    // Destroys the owned components now, last created first. A class whose
+    // Destroys the owned components now, last created first; none of them is
+    // found by name meanwhile. A class whose
     // components need its own state while they go calls this first in its
     // destructor.
     void destroyComponents();
@@ -78,6 +83,7 @@ private:
     std::string m_name;
     Component* m_owner = nullptr;
     std::vector<Component*> m_components;
+    NameIndex m_byName; // the named ones among m_components
     std::int32_t m_tag = 0;
     std::uint32_t m_designInfo = 0;
     bool m_loading = false;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace velmora::platform;
 
 namespace {
@@ -61,6 +64,43 @@ TEST(ComponentNaming, ValidatesAndBindsTheOwnersField)
     EXPECT_EQ(holder.Part, b);
     delete b;
     EXPECT_EQ(holder.Part, nullptr) << "a destroyed component leaves no dangling field";
+}
+
+// The owner finds its components by name, letter case ignored, through
+// renames, removals and the index's growth: after each step every name
+// finds its component and a removed or old name finds none.
+TEST(ComponentNaming, FindsByNameThroughRenamesAndRemovals)
+{
+    Component owner;
+    std::vector<Component*> parts;
+    for (int i = 0; i < 300; ++i) {
+        parts.push_back(new Component(&owner));
+        parts.back()->setName("Part" + std::to_string(i));
+    }
+    for (int i = 0; i < 300; i += 3)
+        parts[static_cast<std::size_t>(i)]->setName("Renamed" + std::to_string(i));
+    for (int i = 1; i < 300; i += 3) {
+        delete parts[static_cast<std::size_t>(i)];
+        parts[static_cast<std::size_t>(i)] = nullptr;
+    }
+    // Names freed by a rename or a removal may be taken again.
+    auto* again = new Component(&owner);
+    again->setName("PART0");
+    for (int i = 0; i < 300; ++i) {
+        SCOPED_TRACE(i);
+        Component* part = parts[static_cast<std::size_t>(i)];
+        std::string number = std::to_string(i);
+        if (i % 3 == 0) {
+            EXPECT_EQ(owner.findComponent("renamed" + number), part);
+            EXPECT_EQ(owner.findComponent("Part" + number), i == 0 ? again : nullptr);
+        } else if (i % 3 == 1) {
+            EXPECT_EQ(owner.findComponent("Part" + number), nullptr);
+        } else {
+            EXPECT_EQ(owner.findComponent("PART" + number), part);
+        }
+    }
+    EXPECT_EQ(owner.findComponent(""), nullptr);
+    EXPECT_EQ(owner.components().size(), 201u);
 }
 
 TEST(ComponentNaming, IdentifierRule)
