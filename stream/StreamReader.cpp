@@ -77,6 +77,7 @@ Component& StreamReader::readRoot(Component& root)
     m_root = &root;
     m_loaded.clear();
     m_inLoaded.clear();
+    m_loadedIndexed = false;
     m_pending.clear();
 
     if (readBytes(4) != "TPF0")
@@ -87,7 +88,6 @@ Component& StreamReader::readRoot(Component& root)
     root.beginLoading();
     root.setName(uniqueRootName(readShortString()));
     m_loaded.push_back(&root);
-    m_inLoaded.insert(&root);
 
     readRecordBodies(root);
     resolveReferences();
@@ -186,7 +186,14 @@ void StreamReader::endRecord(const OpenRecord& record)
         return; // The root heads the loaded list already.
     if (record.childPosition)
         record.parent->setChildOrder(record.component, *record.childPosition);
-    if (m_inLoaded.insert(record.component).second)
+    // A component this read created joins the list once, at its record's
+    // end, unless a record flagged as existing put it there before. So the
+    // list is searched only once such a record has been met.
+    if (!record.created && !m_loadedIndexed) {
+        m_inLoaded.insert(m_loaded.begin(), m_loaded.end());
+        m_loadedIndexed = true;
+    }
+    if (!m_loadedIndexed || m_inLoaded.insert(record.component).second)
         m_loaded.push_back(record.component);
 }
 

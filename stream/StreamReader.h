@@ -122,7 +122,8 @@ private:
 
     platform::Component* m_root = nullptr;
     std::vector<platform::Component*> m_loaded;
-    std::unordered_set<const platform::Component*> m_inLoaded;
+    std::unordered_set<const platform::Component*> m_inLoaded; // m_loaded, once indexed
+    bool m_loadedIndexed = false;
     std::vector<PendingReference> m_pending;
 };
 
