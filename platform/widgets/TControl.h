@@ -72,6 +72,9 @@ public:
 
     // The Qt widget that shows the control; null until the class made one.
     QWidget* widget() const;
+    // True for a windowed control (one that can hold others), also while it
+    // is being destroyed.
+    bool isWindowed() const { return m_windowed; }
 
     // Called when the parent's font changed, so a control that follows it
     // takes it over.
@@ -91,6 +94,8 @@ protected:
     // Records bounds that the widget already has (the person moved or
     // resized a window), without pushing them back to it.
     void storeBounds(int left, int top, int width, int height);
+
+    bool m_windowed = false;
 
 private:
     int m_left = 0;

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmora::platform {
 
@@ -41,29 +42,25 @@ void TMainMenu::insert(int index, TMenuItem* item)
     m_items.insert(m_items.begin() + index, item);
     item->m_menu = this;
     item->applyToAction();
-    rebuild();
+    // One action placed where it goes, so that building a bar entry by
+    // entry stays linear in its number of entries.
+    if (QMenuBar* bar = menuBar()) {
+        auto next = static_cast<std::size_t>(index) + 1;
+        bar->insertAction(next < m_items.size() ? m_items[next]->action() : nullptr, item->action());
+    }
 }
 
 void TMainMenu::remove(TMenuItem* item)
 {
-    auto it = std::find(m_items.begin(), m_items.end(), item);
-    if (it == m_items.end())
+    // Searched from the end: entries go last first when a window is torn down.
+    auto it = std::find(m_items.rbegin(), m_items.rend(), item);
+    if (it == m_items.rend())
         return;
-    m_items.erase(it);
+    m_items.erase(std::next(it).base());
     item->m_menu = nullptr;
     item->applyToAction();
-    rebuild();
-}
-
-void TMainMenu::rebuild()
-{
-    QMenuBar* bar = menuBar();
-    if (!bar)
-        return;
-    for (QAction* a : bar->actions())
-        bar->removeAction(a);
-    for (TMenuItem* item : m_items)
-        bar->addAction(item->action());
+    if (QMenuBar* bar = menuBar())
+        bar->removeAction(item->action());
 }
 
 TMenuItem* TMainMenu::findShortCut(int shortCut) const

@@ -35,7 +35,6 @@ public:
 
 private:
     friend class TMenuItem;
-    void rebuild();
 
     std::vector<TMenuItem*> m_items;
     struct QtSide;

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmora::platform {
 
@@ -126,46 +127,38 @@ void TMenuItem::insert(int index, TMenuItem* item)
     m_items.insert(m_items.begin() + index, item);
     item->m_parentItem = this;
     item->applyToAction();
-    itemsChanged();
+    // One action placed where it goes, so that building a drop-down entry by
+    // entry stays linear in its number of entries.
+    auto next = static_cast<std::size_t>(index) + 1;
+    subMenu()->insertAction(next < m_items.size() ? m_items[next]->action() : nullptr, item->action());
 }
 
 void TMenuItem::remove(TMenuItem* item)
 {
-    auto it = std::find(m_items.begin(), m_items.end(), item);
-    if (it == m_items.end())
+    // Searched from the end: entries go last first when a window is torn down.
+    auto it = std::find(m_items.rbegin(), m_items.rend(), item);
+    if (it == m_items.rend())
         return;
-    m_items.erase(it);
+    m_items.erase(std::next(it).base());
     item->m_parentItem = nullptr;
-    itemsChanged();
-}
-
-void TMenuItem::itemsChanged()
-{
-    rebuildSubMenu();
-    if (m_menu)
-        m_menu->rebuild();
-}
-
-void TMenuItem::rebuildSubMenu()
-{
-    if (m_items.empty()) {
-        if (m_qt->subMenu) {
-            m_qt->action->setMenu(nullptr);
-            delete m_qt->subMenu.data();
-        }
-        return;
+    if (m_qt->subMenu)
+        m_qt->subMenu->removeAction(item->action());
+    // An entry without sub-entries opens no drop-down.
+    if (m_items.empty() && m_qt->subMenu) {
+        m_qt->action->setMenu(nullptr);
+        delete m_qt->subMenu.data();
     }
+}
+
+QMenu* TMenuItem::subMenu()
+{
     if (!m_qt->subMenu) {
         m_qt->subMenu = new QMenu();
         // Opening a drop-down counts as choosing its entry.
         QObject::connect(m_qt->subMenu, &QMenu::aboutToShow, [this] { runGuarded([this] { click(); }); });
         m_qt->action->setMenu(m_qt->subMenu);
     }
-    QMenu* menu = m_qt->subMenu;
-    for (QAction* a : menu->actions())
-        menu->removeAction(a);
-    for (TMenuItem* item : m_items)
-        menu->addAction(item->action());
+    return m_qt->subMenu;
 }
 
 TMenuItem* TMenuItem::findShortCut(int shortCut)

@@ -67,8 +67,8 @@ private:
     friend class TMainMenu;
     void detach();
     void applyToAction();
-    void rebuildSubMenu();
-    void itemsChanged();
+    // The drop-down of the entry's sub-entries, made when the first comes.
+    QMenu* subMenu();
 
     bool m_autoCheck = false;
     std::string m_caption;

@@ -5,10 +5,11 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmora::platform {
 
-TWinControl::TWinControl(Component* owner) : TControl(owner) {}
+TWinControl::TWinControl(Component* owner) : TControl(owner) { m_windowed = true; }
 
 TWinControl::~TWinControl()
 {
@@ -22,14 +23,26 @@ void TWinControl::setTabOrder(int order) { m_tabOrder = order; }
 void TWinControl::insertControl(TControl* control)
 {
     m_controls.push_back(control);
-    if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed && windowed->m_tabOrder < 0) {
-        int count = static_cast<int>(std::count_if(m_controls.begin(), m_controls.end(),
-                                                   [](TControl* c) { return dynamic_cast<TWinControl*>(c); }));
-        windowed->m_tabOrder = count - 1;
+    if (control->isWindowed()) {
+        // A windowed control without a tab order of its own comes last.
+        auto* windowed = static_cast<TWinControl*>(control);
+        if (windowed->m_tabOrder < 0)
+            windowed->m_tabOrder = m_windowedCount;
+        ++m_windowedCount;
     }
 }
 
-void TWinControl::removeControl(TControl* control) { std::erase(m_controls, control); }
+void TWinControl::removeControl(TControl* control)
+{
+    // Searched from the end: controls go last first when a window is torn
+    // down, so that stays linear in their number.
+    auto it = std::find(m_controls.rbegin(), m_controls.rend(), control);
+    if (it == m_controls.rend())
+        return;
+    m_controls.erase(std::next(it).base());
+    if (control->isWindowed())
+        --m_windowedCount;
+}
 
 void TWinControl::setChildOrder(Component* child, int order)
 {

@@ -48,6 +48,7 @@ protected:
 private:
     int m_tabOrder = -1;
     std::vector<TControl*> m_controls;
+    int m_windowedCount = 0; // the windowed ones among m_controls
 };
 
 } // namespace velmora::platform
