@@ -19,7 +19,7 @@ FakeControl::~FakeControl()
 void FakeControl::setParentControl(FakeControl* parent)
 {
     if (m_parent)
-        std::erase(m_parent->m_controls, this);
+        eraseFromEnd(m_parent->m_controls, this);
     m_parent = parent;
     if (m_parent)
         m_parent->m_controls.push_back(this);

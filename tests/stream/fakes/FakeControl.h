@@ -7,11 +7,23 @@
 #include "platform/model/TFont.h"
 #include "platform/model/TStrings.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace velmora::fakes {
+
+// Removes `item` from `list`, searched from the end: parts of a tree go last
+// first when it is torn down, so that stays linear in their number.
+template <class T>
+void eraseFromEnd(std::vector<T*>& list, const void* item)
+{
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend())
+        list.erase(std::next(it).base());
+}
 
 using platform::Component;
 

@@ -25,7 +25,7 @@ std::vector<FakeMenuItem*>& FakeMenuItem::siblings() const
 void FakeMenuItem::setParentEntry(FakeMenu* menu, FakeMenuItem* item)
 {
     if (parentEntry())
-        std::erase(siblings(), this);
+        eraseFromEnd(siblings(), this);
     m_menu = menu;
     m_item = menu ? nullptr : item;
     if (parentEntry())
