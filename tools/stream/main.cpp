@@ -23,6 +23,8 @@
 #include "tools/stream/GuiSession.h"
 #include "ui/TForm1.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -65,6 +67,10 @@ int check(const std::string& path)
     tools::GuiSession session;
     ui::TForm1 window(nullptr);
     preserve::restoreWindow(window, path);
+    // The program's message loop delivers what building the window posted;
+    // left queued, each widget's destruction would search the whole queue,
+    // and a window of many menus would take the square of their number to go.
+    QCoreApplication::sendPostedEvents();
     return 0;
 }
 
