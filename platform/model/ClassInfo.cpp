@@ -40,13 +40,6 @@ bool PropertyInfo::writable() const
     return false;
 }
 
-const EnumType& row::booleanEnum()
-{
-    static constexpr std::string_view names[]{"False", "True"};
-    static const EnumType type{"Boolean", names};
-    return type;
-}
-
 const PropertyInfo* ClassInfo::findProperty(std::string_view wanted) const
 {
     for (const PropertyInfo& p : properties) {

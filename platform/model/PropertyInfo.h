@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/model/Enumerations.h"
 #include "platform/model/Events.h"
 #include "platform/model/Persistent.h"
 #include "platform/model/TypeInfo.h"
@@ -114,8 +115,6 @@ PropertyInfo enumeration(std::string name, const EnumType& type, V (C::*get)() c
     return p;
 }
 
-const EnumType& booleanEnum();
-
 template <class C, class S>
 PropertyInfo boolean(std::string name, bool (C::*get)() const, S set, std::optional<bool> def,
                      Stored stored = Stored::always())
@@ -123,7 +122,7 @@ PropertyInfo boolean(std::string name, bool (C::*get)() const, S set, std::optio
     std::optional<std::int64_t> d;
     if (def)
         d = *def ? 1 : 0;
-    return enumeration(std::move(name), booleanEnum(), get, set, d, std::move(stored));
+    return enumeration(std::move(name), booleanType(), get, set, d, std::move(stored));
 }
 
 template <class C, class V, class S>

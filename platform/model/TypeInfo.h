@@ -40,10 +40,4 @@ struct EnumType {
     std::string_view nameOf(int ordinal) const;
 };
 
-// A set of at most 32 members, each a value of its element enumeration; a
-// set value is the bit mask of its members' ordinals.
-struct SetType {
-    const EnumType& element;
-};
-
 } // namespace velmora::platform
