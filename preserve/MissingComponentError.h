@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Error.h"
+#include "platform/base/MessageForm.h"
 
 #include <string>
 
@@ -17,11 +18,14 @@ class MissingComponentError : public platform::Error {
 public:
     enum class Reason { Absent, OutsideTheWindow };
 
+    // The part put in is "<component> of class <class>".
+    static constexpr platform::MessageForm absent =
+        platform::MessageForm::around("The preservation file has no component ", "");
+    static constexpr platform::MessageForm outsideTheWindow =
+        platform::MessageForm::around("The preservation file has component ", " outside the window");
+
     MissingComponentError(const std::string& componentName, const std::string& className, Reason reason)
-        : Error(reason == Reason::Absent
-                    ? "The preservation file has no component " + componentName + " of class " + className
-                    : "The preservation file has component " + componentName + " of class " + className +
-                          " outside the window")
+        : Error((reason == Reason::Absent ? absent : outsideTheWindow).with(componentName + " of class " + className))
     {
     }
 };

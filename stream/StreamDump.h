@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/io/MemorySource.h"
+#include "stream/ByteReader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,27 +27,21 @@ public:
 
 private:
     struct Damage {
-        std::size_t offset;
+        std::uint64_t offset;
         std::string reason;
     };
 
     void record(int depth);
     // A value whose line shows `start`: its entry's offset, or its own.
-    void value(int depth, const std::string& label, std::size_t start);
+    void value(int depth, const std::string& label, std::uint64_t start);
     void collection(int depth);
-    void line(std::size_t offset, int depth, const std::string& text);
-
-    std::string shortString();
-    std::string bytes(std::size_t n);
-    std::size_t longLength();
-    std::uint64_t littleEndian(int n);
-    std::uint8_t peek();
-    std::uint8_t next();
-    void need(std::size_t n);
+    void line(std::uint64_t offset, int depth, const std::string& text);
+    std::uint64_t at() const { return m_reader.position(); }
     [[noreturn]] void damaged(std::string reason);
 
-    std::string_view m_bytes;
-    std::size_t m_pos = 0;
+    std::size_t m_size;
+    platform::MemorySource m_source;
+    ByteReader m_reader;
     std::string m_text;
     bool m_complete = false;
 };

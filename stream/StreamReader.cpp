@@ -8,9 +8,9 @@
 #include "platform/model/WindowList.h"
 #include "platform/text/CodePage.h"
 #include "stream/ReadError.h"
+#include "stream/ReadMessages.h"
+#include "stream/WireFormat.h"
 
-#include <algorithm>
-#include <limits>
 #include <memory>
 
 namespace velmora::stream {
@@ -19,23 +19,8 @@ using platform::Component;
 using platform::Persistent;
 using platform::PropertyInfo;
 using platform::PropertyKind;
-using platform::ValueTag;
 
 namespace {
-
-// Prefix flags of a record: the component exists already; a child position
-// follows. The other two flags (nested tree root, reserved) change nothing
-// for this reader.
-constexpr std::uint8_t PrefixMin = 0xF0;
-constexpr std::uint8_t FlagExisting = 0x01;
-constexpr std::uint8_t FlagChildPosition = 0x02;
-
-bool isTextTag(ValueTag tag)
-{
-    return tag == ValueTag::Text8 || tag == ValueTag::Text32 || tag == ValueTag::Utf8 || tag == ValueTag::Utf16;
-}
-
-bool isIntegerTag(ValueTag tag) { return tag == ValueTag::Int8 || tag == ValueTag::Int16 || tag == ValueTag::Int32; }
 
 std::vector<std::string> splitPath(const std::string& path)
 {
@@ -52,7 +37,7 @@ std::vector<std::string> splitPath(const std::string& path)
 
 } // namespace
 
-StreamReader::StreamReader(platform::ByteSource& source) : m_source(source) {}
+StreamReader::StreamReader(platform::ByteSource& source) : m_bytes(source) {}
 
 StreamReader::~StreamReader()
 {
@@ -64,14 +49,6 @@ StreamReader::~StreamReader()
     }
 }
 
-void StreamReader::finish()
-{
-    std::size_t unread = m_end - m_pos;
-    m_pos = m_end = 0;
-    if (unread > 0)
-        m_source.seekBack(unread);
-}
-
 Component& StreamReader::readRoot(Component& root)
 {
     m_root = &root;
@@ -80,13 +57,13 @@ Component& StreamReader::readRoot(Component& root)
     m_loadedIndexed = false;
     m_pending.clear();
 
-    if (readBytes(4) != "TPF0")
-        fail("Invalid stream format");
+    if (m_bytes.readBytes(Signature.size()) != Signature)
+        fail(messages::invalidStreamFormat.text());
     bool existing = false;
     readPrefix(&existing);
-    readShortString(); // The class name: a stream is read into whatever root it is given.
+    m_bytes.readShortString(); // The class name: a stream is read into whatever root it is given.
     root.beginLoading();
-    root.setName(uniqueRootName(readShortString()));
+    root.setName(uniqueRootName(m_bytes.readShortString()));
     m_loaded.push_back(&root);
 
     readRecordBodies(root);
@@ -111,11 +88,12 @@ std::string StreamReader::uniqueRootName(const std::string& name) const
 std::optional<int> StreamReader::readPrefix(bool* existing)
 {
     *existing = false;
-    if (peekByte() < PrefixMin)
+    if (m_bytes.peekByte() < PrefixMin)
         return std::nullopt;
-    std::uint8_t flags = readByte() & 0x0F;
-    *existing = (flags & FlagExisting) != 0;
-    if (flags & FlagChildPosition)
+    // The other flags (nested tree root, reserved) change nothing here.
+    std::uint8_t flags = m_bytes.readByte() & 0x0F;
+    *existing = (flags & PrefixExisting) != 0;
+    if (flags & PrefixChildPosition)
         return static_cast<int>(readInteger());
     return std::nullopt;
 }
@@ -130,15 +108,15 @@ void StreamReader::readRecordBodies(Component& root)
         while (!open.empty()) {
             OpenRecord& record = open.back();
             if (!record.inChildren) {
-                while (peekByte() != 0)
+                while (m_bytes.peekByte() != 0)
                     readProperty(*record.component);
-                readByte();
+                m_bytes.readByte();
                 record.inChildren = true;
-            } else if (peekByte() != 0) {
+            } else if (m_bytes.peekByte() != 0) {
                 Component& parent = *record.component;
                 open.push_back(beginChildRecord(parent)); // `record` is stale from here on.
             } else {
-                readByte();
+                m_bytes.readByte();
                 endRecord(record);
                 open.pop_back();
             }
@@ -156,13 +134,13 @@ StreamReader::OpenRecord StreamReader::beginChildRecord(Component& parent)
 {
     bool existing = false;
     std::optional<int> position = readPrefix(&existing);
-    std::string className = readShortString();
-    std::string name = readShortString();
+    std::string className = m_bytes.readShortString();
+    std::string name = m_bytes.readShortString();
 
     if (existing) {
         Component* found = m_root->findComponent(name);
         if (!found)
-            fail("Ancestor for '" + name + "' not found");
+            fail(messages::ancestorNotFound.with(name));
         return {found, &parent, nullptr, position};
     }
 
@@ -170,7 +148,7 @@ StreamReader::OpenRecord StreamReader::beginChildRecord(Component& parent)
     if (!info)
         info = platform::ClassRegistry::instance().find(className);
     if (!info || !info->isComponent || !info->create)
-        fail("Class " + className + " not found");
+        fail(messages::classNotFound.with(className));
 
     std::unique_ptr<Component> created(info->create(m_root));
     created->beginLoading();
@@ -199,12 +177,12 @@ void StreamReader::endRecord(const OpenRecord& record)
 
 void StreamReader::readProperty(Component& component)
 {
-    std::string path = readShortString();
+    std::string path = m_bytes.readShortString();
     try {
         readPropertyValue(component, path);
     } catch (const platform::Error& error) {
         const std::string& who = component.name().empty() ? component.classInfo().name : component.name();
-        fail("Error reading " + who + "." + path + ": " + error.message());
+        fail(errorReading(who, path, error.message()));
     }
 }
 
@@ -216,7 +194,7 @@ void StreamReader::readPropertyValue(Persistent& component, const std::string& p
         const PropertyInfo* property = object->classInfo().findProperty(parts[i]);
         if (!property) {
             skipValue();
-            fail("Property " + parts[i] + " does not exist");
+            fail(messages::propertyDoesNotExist.with(parts[i]));
         }
         // Only a nested object the owner holds (a font, a list) can be
         // passed through; a reference to another component cannot.
@@ -225,7 +203,7 @@ void StreamReader::readPropertyValue(Persistent& component, const std::string& p
                                  : nullptr;
         if (!nested) {
             skipValue();
-            fail("Invalid property path");
+            fail(messages::invalidPropertyPath.text());
         }
         object = nested;
     }
@@ -235,20 +213,18 @@ void StreamReader::readPropertyValue(Persistent& component, const std::string& p
         readValue(*object, *property);
         return;
     }
-    for (const platform::CustomProperty& custom : object->classInfo().customs) {
-        if (custom.read && platform::sameName(custom.name, last)) {
-            custom.read(*object, *this);
-            return;
-        }
+    if (const platform::CustomProperty* custom = object->classInfo().findCustom(last); custom && custom->read) {
+        custom->read(*object, *this);
+        return;
     }
     skipValue();
-    fail("Property " + last + " does not exist");
+    fail(messages::propertyDoesNotExist.with(last));
 }
 
 void StreamReader::readValue(Persistent& object, const PropertyInfo& property)
 {
     if (!property.writable())
-        fail("Property is read-only");
+        fail(messages::propertyReadOnly.text());
     switch (property.kind) {
     case PropertyKind::Integer:
         property.setOrdinal(object, readIntegerValue(property));
@@ -263,7 +239,7 @@ void StreamReader::readValue(Persistent& object, const PropertyInfo& property)
         property.setOrdinal(object, readSetValue(property));
         return;
     case PropertyKind::Text: {
-        ValueTag tag = readTag();
+        ValueTag tag = m_bytes.readTag();
         if (!isTextTag(tag))
             failInvalidValue();
         property.setText(object, readTextPayload(tag));
@@ -280,9 +256,9 @@ void StreamReader::readValue(Persistent& object, const PropertyInfo& property)
 
 std::int64_t StreamReader::readIntegerValue(const PropertyInfo& property)
 {
-    ValueTag tag = readTag();
+    ValueTag tag = m_bytes.readTag();
     if (tag == ValueTag::Symbol) {
-        std::string name = readShortString();
+        std::string name = m_bytes.readShortString();
         std::optional<std::int32_t> value = property.idents ? property.idents->valueOf(name) : std::nullopt;
         if (!value)
             failInvalidValue();
@@ -295,7 +271,7 @@ std::int64_t StreamReader::readIntegerValue(const PropertyInfo& property)
 
 std::int64_t StreamReader::readCharValue()
 {
-    ValueTag tag = readTag();
+    ValueTag tag = m_bytes.readTag();
     if (!isTextTag(tag))
         failInvalidValue();
     std::string text = readTextPayload(tag);
@@ -306,7 +282,7 @@ std::int64_t StreamReader::readCharValue()
 
 std::int64_t StreamReader::readEnumValue(const PropertyInfo& property)
 {
-    std::optional<std::string> name = readIdentPayload(readTag());
+    std::optional<std::string> name = readIdentPayload(m_bytes.readTag());
     std::optional<int> ordinal = name && property.enumType ? property.enumType->ordinalOf(*name) : std::nullopt;
     if (!ordinal)
         failInvalidValue();
@@ -315,13 +291,13 @@ std::int64_t StreamReader::readEnumValue(const PropertyInfo& property)
 
 std::int64_t StreamReader::readSetValue(const PropertyInfo& property)
 {
-    if (readTag() != ValueTag::Set || !property.enumType)
+    if (m_bytes.readTag() != ValueTag::Set || !property.enumType)
         failInvalidValue();
     std::uint32_t mask = 0;
-    for (std::string name = readShortString(); !name.empty(); name = readShortString()) {
+    for (std::string name = m_bytes.readShortString(); !name.empty(); name = m_bytes.readShortString()) {
         std::optional<int> ordinal = property.enumType->ordinalOf(name);
         if (!ordinal) {
-            while (!readShortString().empty()) {
+            while (!m_bytes.readShortString().empty()) {
             }
             failInvalidValue();
         }
@@ -333,7 +309,7 @@ std::int64_t StreamReader::readSetValue(const PropertyInfo& property)
 
 void StreamReader::readEventValue(Persistent& object, const PropertyInfo& property)
 {
-    ValueTag tag = readTag();
+    ValueTag tag = m_bytes.readTag();
     if (tag == ValueTag::Nil) {
         property.setEvent(object, {});
         return;
@@ -353,7 +329,7 @@ void StreamReader::readObjectValue(Persistent& object, const PropertyInfo& prope
     // through dotted names and cannot be replaced or removed by a value.
     if (!property.setReference)
         failInvalidValue();
-    ValueTag tag = readTag();
+    ValueTag tag = m_bytes.readTag();
     if (tag == ValueTag::Nil) {
         property.setReference(object, nullptr);
         return;
@@ -378,11 +354,9 @@ void StreamReader::resolveReferences()
 
 // ValueReader.
 
-ValueTag StreamReader::nextTag() { return static_cast<ValueTag>(peekByte()); }
-
 std::int64_t StreamReader::readInteger()
 {
-    ValueTag tag = readTag();
+    ValueTag tag = m_bytes.readTag();
     if (!isIntegerTag(tag))
         failInvalidValue();
     return readIntegerPayload(tag);
@@ -390,7 +364,7 @@ std::int64_t StreamReader::readInteger()
 
 std::string StreamReader::readIdent()
 {
-    std::optional<std::string> name = readIdentPayload(readTag());
+    std::optional<std::string> name = readIdentPayload(m_bytes.readTag());
     if (!name)
         failInvalidValue();
     return *name;
@@ -398,7 +372,7 @@ std::string StreamReader::readIdent()
 
 bool StreamReader::readBoolean()
 {
-    ValueTag tag = readTag();
+    ValueTag tag = m_bytes.readTag();
     if (tag != ValueTag::False && tag != ValueTag::True)
         failInvalidValue();
     return tag == ValueTag::True;
@@ -406,7 +380,7 @@ bool StreamReader::readBoolean()
 
 std::string StreamReader::readText()
 {
-    ValueTag tag = readTag();
+    ValueTag tag = m_bytes.readTag();
     if (!isTextTag(tag))
         failInvalidValue();
     return readTextPayload(tag);
@@ -418,7 +392,7 @@ void StreamReader::readListBegin()
         skipValue();
         failInvalidValue();
     }
-    readByte();
+    m_bytes.readByte();
 }
 
 void StreamReader::readListEnd()
@@ -427,7 +401,7 @@ void StreamReader::readListEnd()
         skipValue();
         failInvalidValue();
     }
-    readByte();
+    m_bytes.readByte();
 }
 
 bool StreamReader::atListEnd() { return nextTag() == ValueTag::End; }
@@ -438,8 +412,8 @@ std::string StreamReader::readBlob()
         skipValue();
         failInvalidValue();
     }
-    readByte();
-    return readBytes(readLongLength());
+    m_bytes.readByte();
+    return m_bytes.readBytes(m_bytes.readLongLength());
 }
 
 // Lists and collections nest; what is open is counted on an explicit stack,
@@ -451,8 +425,8 @@ void StreamReader::skipValue()
     std::vector<Open> open;
     do {
         if (!open.empty()) {
-            if (peekByte() == 0) {
-                readByte();
+            if (m_bytes.peekByte() == 0) {
+                m_bytes.readByte();
                 open.pop_back();
                 continue;
             }
@@ -460,26 +434,29 @@ void StreamReader::skipValue()
                 // An item: an optional integer, then its property entries
                 // between a list opening and an end.
                 if (isIntegerTag(nextTag()))
-                    skipPayload(readTag());
-                if (readTag() != ValueTag::ListBegin)
+                    m_bytes.skipFlatPayload(*tagInfo(m_bytes.readByte()));
+                if (m_bytes.readTag() != ValueTag::ListBegin)
                     failInvalidValue();
                 open.push_back(Open::Item);
                 continue;
             }
             if (open.back() == Open::Item)
-                readShortString();
+                m_bytes.readShortString();
         }
-        ValueTag tag = readTag();
-        if (tag == ValueTag::ListBegin)
+        const TagInfo* tag = tagInfo(m_bytes.readByte());
+        // No other byte is a tag, so what follows cannot be found.
+        if (!tag)
+            failInvalidValue();
+        if (tag->payload == Payload::Values)
             open.push_back(Open::List);
-        else if (tag == ValueTag::Collection)
+        else if (tag->payload == Payload::Items)
             open.push_back(Open::Collection);
         else
-            skipPayload(tag);
+            m_bytes.skipFlatPayload(*tag);
     } while (!open.empty());
 }
 
-void StreamReader::failInvalidValue() { fail("Invalid property value"); }
+void StreamReader::failInvalidValue() { fail(messages::invalidPropertyValue.text()); }
 
 void StreamReader::fail(std::string message) { throw ReadError(std::move(message)); }
 
@@ -487,146 +464,29 @@ void StreamReader::fail(std::string message) { throw ReadError(std::move(message
 
 std::optional<std::string> StreamReader::readIdentPayload(ValueTag tag)
 {
-    switch (tag) {
-    case ValueTag::Symbol: return readShortString();
-    case ValueTag::False: return "False";
-    case ValueTag::True: return "True";
-    case ValueTag::Nil: return "nil";
-    case ValueTag::End: return "Null";
-    default: return std::nullopt;
-    }
+    if (tag == ValueTag::Symbol)
+        return m_bytes.readShortString();
+    if (std::optional<std::string_view> bare = bareIdentifierOf(tag))
+        return std::string(*bare);
+    return std::nullopt;
 }
 
 std::string StreamReader::readTextPayload(ValueTag tag)
 {
     switch (tag) {
-    case ValueTag::Text8: return readBytes(readByte());
-    case ValueTag::Text32: return readBytes(readLongLength());
-    case ValueTag::Utf8: return platform::fromUtf8(readBytes(readLongLength()));
-    case ValueTag::Utf16: {
-        std::size_t units = readLongLength();
-        std::string bytes = readBytes(2 * units);
-        std::u16string text(units, u'\0');
-        for (std::size_t i = 0; i < units; ++i)
-            text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                            (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-        return platform::fromUtf16(text);
-    }
+    case ValueTag::Text8: return m_bytes.readShortString();
+    case ValueTag::Text32: return m_bytes.readBytes(m_bytes.readLongLength());
+    case ValueTag::Utf8: return platform::fromUtf8(m_bytes.readBytes(m_bytes.readLongLength()));
+    case ValueTag::Utf16: return platform::fromUtf16(m_bytes.readUtf16(m_bytes.readLongLength()));
     default: failInvalidValue();
     }
 }
 
 std::int64_t StreamReader::readIntegerPayload(ValueTag tag)
 {
-    switch (tag) {
-    case ValueTag::Int8: return static_cast<std::int8_t>(readLittleEndian(1));
-    case ValueTag::Int16: return static_cast<std::int16_t>(readLittleEndian(2));
-    case ValueTag::Int32: return static_cast<std::int32_t>(readLittleEndian(4));
-    default: failInvalidValue();
-    }
-}
-
-void StreamReader::skipPayload(ValueTag tag)
-{
-    switch (tag) {
-    case ValueTag::End:
-    case ValueTag::False:
-    case ValueTag::True:
-    case ValueTag::Nil:
-        return;
-    case ValueTag::Int8: skipBytes(1); return;
-    case ValueTag::Int16: skipBytes(2); return;
-    case ValueTag::Int32:
-    case ValueTag::Float32: skipBytes(4); return;
-    case ValueTag::Currency:
-    case ValueTag::DateTime:
-    case ValueTag::Int64: skipBytes(8); return;
-    case ValueTag::Float80: skipBytes(10); return;
-    case ValueTag::Text8:
-    case ValueTag::Symbol: skipBytes(readByte()); return;
-    case ValueTag::Blob:
-    case ValueTag::Text32:
-    case ValueTag::Utf8: skipBytes(readLongLength()); return;
-    case ValueTag::Utf16: skipBytes(2 * readLongLength()); return;
-    case ValueTag::Set:
-        while (!readShortString().empty()) {
-        }
-        return;
-    case ValueTag::ListBegin:
-    case ValueTag::Collection:
-        break; // Nested values: skipValue walks them.
-    }
-    // No other byte is a tag, so what follows cannot be found.
-    failInvalidValue();
-}
-
-// Bytes.
-
-std::string StreamReader::readShortString() { return readBytes(readByte()); }
-
-std::size_t StreamReader::readLongLength()
-{
-    auto length = static_cast<std::int32_t>(readLittleEndian(4));
-    if (length < 0)
-        fail("Stream read error");
-    return static_cast<std::size_t>(length);
-}
-
-std::uint64_t StreamReader::readLittleEndian(int bytes)
-{
-    std::uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= std::uint64_t{readByte()} << (8 * i);
-    return value;
-}
-
-std::uint8_t StreamReader::peekByte()
-{
-    fill();
-    return static_cast<std::uint8_t>(m_buffer[m_pos]);
-}
-
-std::uint8_t StreamReader::readByte()
-{
-    fill();
-    ++m_consumed;
-    return static_cast<std::uint8_t>(m_buffer[m_pos++]);
-}
-
-// Reads what is there in pieces rather than reserving the announced length
-// first, so a damaged length costs no more memory than the source holds.
-std::string StreamReader::readBytes(std::size_t n)
-{
-    std::string bytes;
-    while (bytes.size() < n) {
-        fill();
-        std::size_t take = std::min(n - bytes.size(), m_end - m_pos);
-        bytes.append(m_buffer.data() + m_pos, take);
-        m_pos += take;
-        m_consumed += take;
-    }
-    return bytes;
-}
-
-void StreamReader::skipBytes(std::size_t n)
-{
-    while (n > 0) {
-        fill();
-        std::size_t take = std::min(n, m_end - m_pos);
-        m_pos += take;
-        m_consumed += take;
-        n -= take;
-    }
-}
-
-void StreamReader::fill()
-{
-    if (m_pos < m_end)
-        return;
-    m_pos = 0;
-    m_end = m_source.read(m_buffer.data(), m_buffer.size());
-    if (m_end == 0)
-        fail("Stream read error");
+    if (!isIntegerTag(tag))
+        failInvalidValue();
+    return m_bytes.readInteger(tag);
 }
 
 } // namespace velmora::stream

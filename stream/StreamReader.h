@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/model/ValueFiler.h"
+#include "stream/ByteReader.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,7 +33,7 @@ namespace velmora::stream {
 // Custom properties read their one value through the ValueReader side.
 class StreamReader final : public platform::ValueReader {
 public:
-    static constexpr std::size_t BufferSize = 4096;
+    static constexpr std::size_t BufferSize = ByteReader::BufferSize;
 
     explicit StreamReader(platform::ByteSource& source);
     // Gives back the unconsumed bytes, also after a failed read.
@@ -48,13 +48,12 @@ public:
     platform::Component& readRoot(platform::Component& root);
 
     // Moves the source back over the bytes read ahead but not consumed.
-    void finish();
+    void finish() { m_bytes.finish(); }
 
     // The number of bytes consumed so far.
-    std::uint64_t position() const { return m_consumed; }
+    std::uint64_t position() const { return m_bytes.position(); }
 
     // ValueReader.
-    platform::ValueTag nextTag() override;
     std::int64_t readInteger() override;
     std::string readIdent() override;
     bool readBoolean() override;
@@ -98,27 +97,14 @@ private:
     void readObjectValue(platform::Persistent& object, const platform::PropertyInfo& property);
     void resolveReferences();
 
-    std::optional<std::string> readIdentPayload(platform::ValueTag tag);
-    std::string readTextPayload(platform::ValueTag tag);
-    std::int64_t readIntegerPayload(platform::ValueTag tag);
-    void skipPayload(platform::ValueTag tag);
+    std::optional<std::string> readIdentPayload(ValueTag tag);
+    std::string readTextPayload(ValueTag tag);
+    std::int64_t readIntegerPayload(ValueTag tag);
     [[noreturn]] static void fail(std::string message);
 
-    std::string readShortString();
-    std::size_t readLongLength();
-    std::uint64_t readLittleEndian(int bytes);
-    platform::ValueTag readTag() { return static_cast<platform::ValueTag>(readByte()); }
-    std::uint8_t peekByte();
-    std::uint8_t readByte();
-    std::string readBytes(std::size_t n);
-    void skipBytes(std::size_t n);
-    void fill();
+    ValueTag nextTag() { return static_cast<ValueTag>(m_bytes.peekByte()); }
 
-    platform::ByteSource& m_source;
-    std::array<char, BufferSize> m_buffer{};
-    std::size_t m_pos = 0;
-    std::size_t m_end = 0;
-    std::uint64_t m_consumed = 0;
+    ByteReader m_bytes;
 
     platform::Component* m_root = nullptr;
     std::vector<platform::Component*> m_loaded;

@@ -17,14 +17,6 @@ using platform::Component;
 using platform::Persistent;
 using platform::PropertyInfo;
 using platform::PropertyKind;
-using platform::ValueTag;
-
-namespace {
-
-constexpr std::size_t MaxShortString = 255;
-
-} // namespace
-
 StreamWriter::StreamWriter(platform::ByteSink& sink) : m_sink(sink) {}
 
 StreamWriter::~StreamWriter()
@@ -39,7 +31,7 @@ StreamWriter::~StreamWriter()
 void StreamWriter::writeRoot(Component& root)
 {
     m_root = &root;
-    writeBytes("TPF0");
+    writeBytes(Signature);
     writeRecord(root);
     finish();
 }
@@ -180,17 +172,9 @@ void StreamWriter::writeInteger(std::int64_t value)
 
 void StreamWriter::writeIdent(std::string_view name)
 {
-    struct Bare {
-        std::string_view name;
-        ValueTag tag;
-    };
-    static constexpr Bare bare[]{
-        {"False", ValueTag::False}, {"True", ValueTag::True}, {"Null", ValueTag::End}, {"nil", ValueTag::Nil}};
-    for (const Bare& b : bare) {
-        if (platform::sameName(b.name, name)) {
-            writeTag(b.tag);
-            return;
-        }
+    if (std::optional<ValueTag> bare = bareTagOf(name)) {
+        writeTag(*bare);
+        return;
     }
     writeTag(ValueTag::Symbol);
     writeShortString(name);

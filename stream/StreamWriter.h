@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/model/ValueFiler.h"
+#include "stream/WireFormat.h"
 
 #include <array>
 #include <cstddef>
@@ -37,7 +38,7 @@ public:
     StreamWriter(const StreamWriter&) = delete;
     StreamWriter& operator=(const StreamWriter&) = delete;
 
-    // Writes "TPF0" and the root's record, then flushes. The root is the
+    // Writes the signature and the root's record, then flushes. The root is the
     // lookup root of handler names and references.
     void writeRoot(platform::Component& root);
 
@@ -66,7 +67,7 @@ private:
     void writeSet(const platform::PropertyInfo& property, std::int64_t mask);
     void writeShortString(std::string_view text);
     void writeLongLength(std::size_t length);
-    void writeTag(platform::ValueTag tag);
+    void writeTag(ValueTag tag);
     void writeLittleEndian(std::uint64_t value, int bytes);
     void writeBytes(const char* data, std::size_t n);
     void writeBytes(std::string_view bytes) { writeBytes(bytes.data(), bytes.size()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Error.h"
+#include "platform/base/MessageForm.h"
 
 #include <string>
 #include <string_view>
@@ -28,13 +29,15 @@ public:
 // A write, flush or replacement failed after the file was created.
 class StreamWriteError : public Error {
 public:
-    StreamWriteError() : Error("Stream write error") {}
+    static constexpr MessageForm form = MessageForm::fixed("Stream write error");
+    StreamWriteError() : Error(form.text()) {}
 };
 
 // A read failed after the file was opened (an I/O error of the medium).
 class StreamReadError : public Error {
 public:
-    StreamReadError() : Error("Stream read error") {}
+    static constexpr MessageForm form = MessageForm::fixed("Stream read error");
+    StreamReadError() : Error(form.text()) {}
 };
 
 // The system's text for an error number in the system code page, without a

@@ -78,11 +78,11 @@ void Component::setName(const std::string& name)
     if (name == m_name)
         return;
     if (!name.empty() && !isValidName(name))
-        throw ComponentError("''" + name + "'' is not a valid component name");
+        throw ComponentError(ComponentError::invalidName.with(name));
     if (m_owner && !name.empty()) {
         Component* other = m_owner->findComponent(name);
         if (other && other != this)
-            throw ComponentError("A component named " + name + " already exists");
+            throw ComponentError(ComponentError::nameTaken.with(name));
     }
     if (!m_name.empty()) {
         bindOwnerField(nullptr);

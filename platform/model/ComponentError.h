@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Error.h"
+#include "platform/base/MessageForm.h"
 
 namespace velmora::platform {
 
@@ -8,6 +9,9 @@ namespace velmora::platform {
 // component of the same owner already carries it.
 class ComponentError : public Error {
 public:
+    static constexpr MessageForm invalidName = MessageForm::around("''", "'' is not a valid component name");
+    static constexpr MessageForm nameTaken = MessageForm::around("A component named ", " already exists");
+
     using Error::Error;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Error.h"
+#include "platform/base/MessageForm.h"
 #include "platform/model/Persistent.h"
 
 #include <functional>
@@ -11,7 +12,8 @@ namespace velmora::platform {
 // An icon blob that is no icon file.
 class InvalidImageError : public Error {
 public:
-    InvalidImageError() : Error("Icon image is not valid") {}
+    static constexpr MessageForm form = MessageForm::fixed("Icon image is not valid");
+    InvalidImageError() : Error(form.text()) {}
 };
 
 // A window icon, kept as the icon file image it was loaded from, so that it

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/model/ValueTag.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,7 +25,6 @@ public:
 class ValueReader {
 public:
     virtual ~ValueReader() = default;
-    virtual ValueTag nextTag() = 0;                // looks ahead, consumes nothing
     virtual std::int64_t readInteger() = 0;        // Int8, Int16 or Int32
     virtual std::string readIdent() = 0;           // Symbol, False, True, Nil or End, as a name
     virtual bool readBoolean() = 0;                // False or True

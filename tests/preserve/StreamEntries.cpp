@@ -1,6 +1,6 @@
 #include "tests/preserve/StreamEntries.h"
 
-#include "platform/model/ValueTag.h"
+#include "stream/WireFormat.h"
 #include "platform/text/CodePage.h"
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 namespace velmora::preserve::test {
 
-using platform::ValueTag;
+using stream::ValueTag;
 
 std::ostream& operator<<(std::ostream& out, const StreamEntry& entry)
 {

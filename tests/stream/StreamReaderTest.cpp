@@ -4,6 +4,7 @@
 #include "platform/model/IdentTables.h"
 #include "platform/model/WindowList.h"
 #include "stream/ReadError.h"
+#include "stream/ReadMessages.h"
 #include "tests/stream/StreamBytes.h"
 #include "tests/stream/fakes/FakeDialog.h"
 #include "tests/stream/fakes/FakeMenu.h"
@@ -79,6 +80,9 @@ TEST_P(ReaderTable, ReadsOrFailsWithItsMessage)
         message = error.what();
     }
     EXPECT_EQ(message, c.error) << c.what;
+    // What the fuzz targets take for a refusal of the reader's own.
+    if (!message.empty())
+        EXPECT_TRUE(isReadMessage(message)) << message;
     if (c.check && message.empty())
         c.check(window);
 }
