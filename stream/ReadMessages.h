@@ -26,6 +26,10 @@ inline constexpr MessageForm propertyReadOnly = MessageForm::fixed("Property is 
 inline constexpr MessageForm propertyDoesNotExist = MessageForm::around("Property ", " does not exist");
 inline constexpr MessageForm classNotFound = MessageForm::around("Class ", " not found");
 inline constexpr MessageForm ancestorNotFound = MessageForm::around("Ancestor for '", "' not found");
+// A control or a menu entry whose record sits inside one that cannot hold it
+// (a timer, a menu entry for a control): the part is "<component> inside
+// <parent>", each named by its class when it has no name.
+inline constexpr MessageForm cannotPlace = MessageForm::around("Cannot place ", "");
 } // namespace messages
 
 // A failure while a property's value is read, as finally reported: "Error
@@ -56,6 +60,7 @@ inline constexpr ReadMessage readMessages[]{
     {platform::ComponentError::nameTaken, true, true},
     {messages::classNotFound, false, true},
     {messages::ancestorNotFound, false, true},
+    {messages::cannotPlace, false, true},
 };
 
 // True when `message` is one a read fails with, bare or wrapped.

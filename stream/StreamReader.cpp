@@ -154,6 +154,13 @@ StreamReader::OpenRecord StreamReader::beginChildRecord(Component& parent)
     created->beginLoading();
     created->attachToParent(&parent);
     created->setName(name);
+    // Such a component is written only inside its parent, so one that found
+    // none would vanish from the next stream written: the file is refused
+    // instead.
+    if (created->needsParent() && !created->hasParent()) {
+        auto named = [](const Component& c) { return c.name().empty() ? c.classInfo().name : c.name(); };
+        fail(messages::cannotPlace.with(named(*created) + " inside " + named(parent)));
+    }
     Component* component = created.release();
     return {component, &parent, component, position};
 }

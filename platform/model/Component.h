@@ -65,6 +65,9 @@ public:
     // True when the component sits inside another (a control in its window, a
     // menu entry in its menu), so it is written inside that one's record.
     virtual bool hasParent() const { return false; }
+    // True for a component that is written only inside its parent's record
+    // (a control, a menu entry): one that found no parent would be lost.
+    virtual bool needsParent() const { return false; }
 
     static bool isValidName(std::string_view name);
 

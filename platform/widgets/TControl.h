@@ -68,6 +68,7 @@ public:
     TWinControl* parent() const { return m_parent; }
     void setParent(TWinControl* parent);
     bool hasParent() const override { return m_parent != nullptr; }
+    bool needsParent() const override { return true; }
     void attachToParent(Component* parent) override;
 
     // The Qt widget that shows the control; null until the class made one.

@@ -56,6 +56,7 @@ public:
     TMenuItem* findShortCut(int shortCut);
 
     bool hasParent() const override { return m_parentItem || m_menu; }
+    bool needsParent() const override { return true; }
     void attachToParent(Component* parent) override;
     void setChildOrder(Component* child, int order) override;
     std::vector<Component*> streamChildren(const Component& root) const override;

@@ -14,8 +14,7 @@ namespace velmora::fuzz {
 // be read, or be refused with one of the reader's own messages; anything else
 // thrown is a fault. What a read window writes must read back, and a second
 // trip must give the same bytes. The first trip may drop something for good:
-// a control whose record sat inside a menu has no window and is not written,
-// so a reference to it finds nothing when read again.
+// a reference that names no component is left unset and is not written.
 void checkInput(std::string_view input, const std::function<std::string(const std::string&)>& readAndWrite);
 
 } // namespace velmora::fuzz

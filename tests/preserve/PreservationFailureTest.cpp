@@ -127,8 +127,8 @@ const DamagedFile damagedFiles[] = {
     {"the window's record alone",
      [] { return std::string("TPF0") + shortString("TForm1") + shortString("Form1") + std::string(2, '\0'); },
      "The preservation file has no component Memo1 of class TMemo"},
-    // The edit control's record inside the menu's: read, but no control of
-    // the window, so the file written at the end would lack it.
+    // A control's record inside the menu's or the timer's: no control of the
+    // window, so the file written at the end would lack it.
     {"the edit control inside the menu",
      [] {
          std::string bytes = writtenFile();
@@ -139,7 +139,13 @@ const DamagedFile damagedFiles[] = {
          std::size_t firstEntry = recordStart(bytes, "TMenuItem", "Fichier1");
          return bytes.insert(firstEntry, memo);
      },
-     "The preservation file has component Memo1 of class TMemo outside the window"},
+     "Cannot place Memo1 inside MainMenu1"},
+    {"an undeclared edit control inside the timer",
+     [] {
+         std::string bytes = writtenFile();
+         return bytes.insert(bytes.size() - 2, shortString("TMemo") + shortString("Extra") + std::string(2, '\0'));
+     },
+     "Cannot place Extra inside Timer1"},
 };
 
 class DamagedPreservationFile : public ::testing::TestWithParam<DamagedFile> {};

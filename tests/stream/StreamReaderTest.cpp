@@ -254,6 +254,18 @@ const ReadCase readCases[] = {
      "''Form 1'' is not a valid component name"},
     {"a flagged record whose component does not exist", windowStream("", bytes({0xF1}) + record("TFakeControl", "Ghost")),
      "Ancestor for 'Ghost' not found"},
+    // A control or menu entry is written only inside its parent: one read
+    // where nothing can hold it would be lost at the next write.
+    {"a control inside a component that is no control",
+     windowStream("", str("TFakeDialog") + str("Dialog1") + end + record("TFakeControl", "Extra") + end),
+     "Cannot place Extra inside Dialog1"},
+    {"a menu entry inside a control",
+     windowStream("", str("TFakeControl") + str("Memo1") + end + record("TFakeMenuItem", "Open1") + end),
+     "Cannot place Open1 inside Memo1"},
+    {"an unnamed control inside a menu entry",
+     windowStream("", str("TFakeMenu") + str("MainMenu1") + end + str("TFakeMenuItem") + str("File1") + end +
+                          record("TFakeControl", "") + end + end),
+     "Cannot place TFakeControl inside File1"},
     {"a child position that is no integer", windowStream("", bytes({0xF2}) + text8("x") + record("TFakeControl", "A")),
      invalid},
 

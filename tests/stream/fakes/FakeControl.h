@@ -86,6 +86,7 @@ public:
     void setChildOrder(Component* child, int order) override;
     std::vector<Component*> streamChildren(const Component& root) const override;
     bool hasParent() const override { return m_parent != nullptr; }
+    bool needsParent() const override { return true; }
     void loaded() override;
 
 private:

@@ -42,6 +42,7 @@ public:
     void setChildOrder(Component* child, int order) override;
     std::vector<Component*> streamChildren(const Component& root) const override;
     bool hasParent() const override { return parentEntry() != nullptr; }
+    bool needsParent() const override { return true; }
     void loaded() override;
 
 private:
