@@ -2,6 +2,8 @@
 
 #include "platform/base/Error.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velmora::stream {
@@ -14,6 +16,14 @@ namespace velmora::stream {
 class ReadError : public platform::Error {
 public:
     using Error::Error;
+
+    // How many bytes of the stream had been read when the failure was found,
+    // once the reader knows.
+    std::optional<std::uint64_t> offset() const { return m_offset; }
+    void setOffset(std::uint64_t offset) { m_offset = offset; }
+
+private:
+    std::optional<std::uint64_t> m_offset;
 };
 
 } // namespace velmora::stream

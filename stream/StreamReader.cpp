@@ -3,6 +3,7 @@
 #include "platform/io/ByteSource.h"
 #include "platform/model/ClassInfo.h"
 #include "platform/model/ClassRegistry.h"
+#include "platform/model/ComponentError.h"
 #include "platform/model/Component.h"
 #include "platform/model/PropertyInfo.h"
 #include "platform/model/WindowList.h"
@@ -51,6 +52,25 @@ StreamReader::~StreamReader()
 
 Component& StreamReader::readRoot(Component& root)
 {
+    // A failure tells how far into the stream it was found. A naming
+    // failure comes from the component model; in a stream it is a stream
+    // that cannot be read like any other.
+    try {
+        readStream(root);
+    } catch (ReadError& error) {
+        if (!error.offset())
+            error.setOffset(position());
+        throw;
+    } catch (const platform::ComponentError& error) {
+        ReadError located(error.message());
+        located.setOffset(position());
+        throw located;
+    }
+    return root;
+}
+
+void StreamReader::readStream(Component& root)
+{
     m_root = &root;
     m_loaded.clear();
     m_inLoaded.clear();
@@ -71,7 +91,6 @@ Component& StreamReader::readRoot(Component& root)
     for (Component* component : m_loaded)
         component->loaded();
     finish();
-    return root;
 }
 
 std::string StreamReader::uniqueRootName(const std::string& name) const

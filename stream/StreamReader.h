@@ -27,8 +27,9 @@ namespace velmora::stream {
 //
 // It reads ahead up to 4096 bytes, looks ahead by one byte at most, and when
 // finished gives back to the source what it read but did not consume, so the
-// source stands right after the stream. Every failure is a ReadError (or the
-// platform error a setter raised) with the exact text the person is shown.
+// source stands right after the stream. Every failure of the stream itself is
+// a ReadError with the exact text the person is shown and the number of
+// bytes read when it was found; a source that fails to read passes its own.
 //
 // Custom properties read their one value through the ValueReader side.
 class StreamReader final : public platform::ValueReader {
@@ -80,6 +81,7 @@ private:
         bool inChildren = false;
     };
 
+    void readStream(platform::Component& root);
     void readRecordBodies(platform::Component& root);
     OpenRecord beginChildRecord(platform::Component& parent);
     void endRecord(const OpenRecord& record);
