@@ -42,13 +42,20 @@ void makeFolders(const std::string& folder)
 
 } // namespace
 
-std::string programFolder()
+std::string programFile()
 {
     char path[PATH_MAX];
     ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0)
+        return {};
+    return std::string(path, static_cast<std::size_t>(length));
+}
+
+std::string programFolder()
+{
+    std::string exe = programFile();
+    if (exe.empty())
         return "./";
-    std::string exe(path, static_cast<std::size_t>(length));
     return exe.substr(0, exe.rfind('/') + 1);
 }
 

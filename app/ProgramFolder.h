@@ -4,6 +4,10 @@
 
 namespace velmora::app {
 
+// The full path of the running executable ("" when the system does not
+// tell it).
+std::string programFile();
+
 // The folder of the running executable, ending in "/".
 std::string programFolder();
 

@@ -11,6 +11,7 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMenuItem.h"
+#include "preserve/FailureKind.h"
 #include "preserve/Preservation.h"
 #include "ui/TForm1.h"
 #include "ui/TOKBottomDlg.h"
@@ -21,7 +22,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <cstdio>
 #include <exception>
 #include <functional>
 
@@ -29,16 +29,16 @@ using namespace velmora;
 
 namespace {
 
-// Runs a step outside the message loop; its failure is fatal. The
-// preservation file is named on standard error, since it is what a person
-// has to look at.
+// Runs a step outside the message loop; its failure is fatal. The box names
+// the preservation file, since a damaged one stops every start until a
+// person removes it.
 void outsideLoop(const std::string& preservationFile, const std::function<void()>& step)
 {
     try {
         step();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "velmora: preservation file %s\n", preservationFile.c_str());
-        platform::fatalError(e.what());
+        preserve::FailureKind failure = preserve::describeFailure(e);
+        platform::fatalError({failure.kind, app::programFile(), preservationFile, failure.offset, e.what()});
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -148,13 +149,46 @@ void showErrorBox(std::string_view message)
     box.exec();
 }
 
-void fatalError(std::string_view message)
+namespace {
+
+QString offsetLine(const FatalReport& report, const char* file)
 {
-    std::string text = errorBoxText(message);
-    std::fprintf(stderr, "Application Error: %s\n", toQString(text).toLocal8Bit().constData());
+    return QStringLiteral("Found at byte %1 of %2.").arg(*report.offset).arg(QLatin1String(file));
+}
+
+QString boxText(const FatalReport& report)
+{
+    QStringList lines{toQString(report.kind), QStringLiteral("Program: ") + QString::fromLocal8Bit(report.programFile),
+                      QStringLiteral("Preservation file:"), QString::fromLocal8Bit(report.preservationFile)};
+    if (report.offset)
+        lines << offsetLine(report, "that file");
+    lines << QString() << toQString(errorBoxText(report.message));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString logText(const FatalReport& report)
+{
+    QStringList lines{QStringLiteral("Application Error: ") + toQString(report.kind),
+                      QStringLiteral("Program: ") + QString::fromLocal8Bit(report.programFile)};
+    if (report.offset)
+        lines << offsetLine(report, "the preservation file");
+    lines << QStringLiteral("velmora: preservation file ") + QString::fromLocal8Bit(report.preservationFile)
+          << QStringLiteral("Application Error: ") + toQString(errorBoxText(report.message));
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace
+
+std::string fatalBoxText(const FatalReport& report) { return boxText(report).toStdString(); }
+
+std::string fatalLogText(const FatalReport& report) { return logText(report).toStdString(); }
+
+void fatalError(const FatalReport& report)
+{
+    std::fputs(logText(report).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        MessageDialog box(QStringLiteral("Application Error"), toQString(text), Icon::Error, mbOK);
+        MessageDialog box(QStringLiteral("Application Error"), boxText(report), Icon::Error, mbOK);
         box.exec();
     }
     std::_Exit(1);

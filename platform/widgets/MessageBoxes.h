@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +27,29 @@ ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons
 void showErrorBox(std::string_view message);
 std::string errorBoxText(std::string_view message);
 
+// What the fatal error box tells of an error outside the event loop: the
+// sort of failure in words, the program file, the preservation file it
+// concerns, how far into that file it was found (when known), and the
+// error's own message. Paths are native text; the kind and the message are
+// single-byte text like every message of the program.
+struct FatalReport {
+    std::string kind;
+    std::string programFile;
+    std::string preservationFile;
+    std::optional<std::uint64_t> offset;
+    std::string message;
+};
+
+// The box's text, as UTF-8: the kind, the program file, the preservation
+// file on a line of its own, where the failure was found, then the message
+// as the default error box ends it.
+std::string fatalBoxText(const FatalReport& report);
+// What standard error carries: the same lines, with the preservation file
+// named on the line before the message.
+std::string fatalLogText(const FatalReport& report);
+
 // Ends the process after an error outside the event loop: the box captioned
 // "Application Error", the same text on standard error, exit code 1.
-[[noreturn]] void fatalError(std::string_view message);
+[[noreturn]] void fatalError(const FatalReport& report);
 
 } // namespace velmora::platform

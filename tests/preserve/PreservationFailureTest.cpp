@@ -6,6 +6,7 @@
 
 #include "platform/base/Error.h"
 #include "platform/io/FileErrors.h"
+#include "preserve/FailureKind.h"
 #include "tests/preserve/PreserveTestSupport.h"
 #include "tools/stream/BuiltInLayouts.h"
 
@@ -176,6 +177,14 @@ TEST_P(DamagedPreservationFile, FailsTheStartAndStaysAsItIs)
         ADD_FAILURE() << "the window was built from " << damaged.what;
     } catch (const platform::Error& error) {
         message = error.message();
+        // The fatal box tells what sort of failure it is, and for a damaged
+        // stream how far into the file it was found.
+        preserve::FailureKind failure = preserve::describeFailure(error);
+        EXPECT_NE(failure.kind.find("preservation file"), std::string::npos) << failure.kind;
+        if (failure.offset)
+            EXPECT_LE(*failure.offset, bytes.size());
+        else
+            EXPECT_NE(message.find("The preservation file has"), std::string::npos) << "no offset for " << message;
     }
     EXPECT_EQ(message, damaged.message);
     EXPECT_FALSE(anyWindowVisible());
@@ -190,6 +199,43 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedPreservationFile, ::testing::ValuesIn(dam
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+// The failure of a damaged value is found right after the value's tag, and
+// the box names it a file that cannot be read; an unknown class has a kind
+// of its own.
+TEST(DamagedPreservationFileKind, TellsTheKindAndWhereTheFailureWasFound)
+{
+    const std::string from = entryName("Font.Height") + "\x02\xF5";
+    const std::string bytes = replacedOnce(writtenFile(), from, entryName("Font.Height") + "\x06\x01x");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string kind;
+        std::optional<std::uint64_t> offset;
+    } cases[] = {
+        {"a text where the font height goes", bytes,
+         "The preservation file cannot be read: it is damaged or was not written by this program",
+         writtenFile().find(from) + entryName("Font.Height").size() + 1},
+        {"another window's layout", velmora::tools::builtInLayoutStream("TOKBOTTOMDLG").value(),
+         "The preservation file names a class the window does not know", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolderForTest folder;
+        writeFileBytes(folder.preservationFile(), c.bytes);
+        try {
+            ui::TForm1 form(nullptr, folder.path());
+            ADD_FAILURE() << "the window was built";
+        } catch (const platform::Error& error) {
+            preserve::FailureKind failure = preserve::describeFailure(error);
+            EXPECT_EQ(failure.kind, c.kind);
+            if (c.offset)
+                EXPECT_EQ(failure.offset, c.offset);
+            else
+                EXPECT_TRUE(failure.offset.has_value());
+        }
+    }
+}
 
 namespace {
 

@@ -124,3 +124,37 @@ TEST(ErrorBox, AppendsAPeriodOnlyAfterCharactersAboveIt)
     for (const Case& c : cases)
         EXPECT_EQ(errorBoxText(c.message), c.shown) << c.message;
 }
+
+// The fatal box names the kind of failure, the program file, the
+// preservation file on a line of its own (what a person has to remove) and
+// where in it the failure was found; standard error says the same, with the
+// preservation file on the line before the message. A path is native UTF-8,
+// a message single-byte text.
+TEST(FatalBox, NamesKindProgramPreservationFileOffsetAndMessage)
+{
+    FatalReport damaged{"The preservation file cannot be read", "/opt/r\xC3\xA9sum\xC3\xA9/velmora",
+                        "/opt/r\xC3\xA9sum\xC3\xA9/Preserve/TForm1.sav", 43,
+                        "Error reading Form1.Caption: Invalid property value"};
+    EXPECT_EQ(fatalBoxText(damaged), "The preservation file cannot be read\n"
+                                     "Program: /opt/r\xC3\xA9sum\xC3\xA9/velmora\n"
+                                     "Preservation file:\n"
+                                     "/opt/r\xC3\xA9sum\xC3\xA9/Preserve/TForm1.sav\n"
+                                     "Found at byte 43 of that file.\n"
+                                     "\n"
+                                     "Error reading Form1.Caption: Invalid property value.");
+    EXPECT_EQ(fatalLogText(damaged), "Application Error: The preservation file cannot be read\n"
+                                     "Program: /opt/r\xC3\xA9sum\xC3\xA9/velmora\n"
+                                     "Found at byte 43 of the preservation file.\n"
+                                     "velmora: preservation file /opt/r\xC3\xA9sum\xC3\xA9/Preserve/TForm1.sav\n"
+                                     "Application Error: Error reading Form1.Caption: Invalid property value.\n");
+
+    // Without an offset the line is left out; the message is single-byte text.
+    FatalReport unwritable{"The preservation file cannot be created", "/opt/velmora", "/opt/Preserve/TForm1.sav",
+                           std::nullopt, "Cannot create file \"/opt/Preserve/TForm1.sav\". Acc\xE8s refus\xE9"};
+    EXPECT_EQ(fatalBoxText(unwritable), "The preservation file cannot be created\n"
+                                        "Program: /opt/velmora\n"
+                                        "Preservation file:\n"
+                                        "/opt/Preserve/TForm1.sav\n"
+                                        "\n"
+                                        "Cannot create file \"/opt/Preserve/TForm1.sav\". Acc\xC3\xA8s refus\xC3\xA9.");
+}

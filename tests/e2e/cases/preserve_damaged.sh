@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # A damaged preservation file: the editor shows the "Application Error" box
-# before any main window, names the error on standard error, ends with exit
-# code 1 once the box is answered, and leaves the file as it was.
+# before any main window, names the error, its kind, the program and the
+# preservation file on standard error, ends with exit code 1 once the box is
+# answered, and leaves the file as it was.
 
 expect_no_main_window=1
 
@@ -36,5 +37,12 @@ preserve_damaged() {
     before=$(tail -n 2 "$E2E_WORK/editor.log" | head -n 1)
     [[ $before == "velmora: preservation file $E2E_WORK/Preserve/TForm1.sav" ]] ||
         fail "standard error does not name the preservation file: \"$before\""
+    # The kind of failure, the program file and where in the file the read
+    # failed come before: the tag of the font height's value is byte 30.
+    grep -qx "Application Error: The preservation file cannot be read: .*" "$E2E_WORK/editor.log" ||
+        fail "standard error does not tell the kind of failure"
+    grep -qxF "Program: $E2E_PROGRAM" "$E2E_WORK/editor.log" || fail "standard error does not name the program file"
+    grep -qxF "Found at byte 30 of the preservation file." "$E2E_WORK/editor.log" ||
+        fail "standard error does not tell where the read failed"
     cmp -s "$E2E_WORK/damaged.sav" "$E2E_WORK/Preserve/TForm1.sav" || fail "the damaged file was changed"
 }
