@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -80,6 +84,61 @@ int failingFsync(int) { errno = EIO; return -1; }
 int realFsync(int fd) { return ::fsync(fd); }
 int failingRename(const char*, const char*) { errno = EXDEV; return -1; }
 int realRename(const char* from, const char* to) { return ::rename(from, to); }
+// A file system without unnamed files.
+int openWithoutUnnamedFiles(const char* path, int flags, unsigned mode)
+{
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open(path, flags, static_cast<mode_t>(mode));
+}
+
+const SafeFileWriter::SystemCalls namedTemporaries{&realWrite, &realFsync, &realRename, &openWithoutUnnamedFiles};
+
+// The user a root test hands files to, and runs as: nobody.
+constexpr uid_t otherUser = 65534;
+constexpr gid_t otherGroup = 65534;
+
+struct Identity {
+    uid_t uid;
+    gid_t gid;
+    unsigned mode;
+    ino_t inode;
+};
+
+Identity identityOf(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return {status.st_uid, status.st_gid, status.st_mode & 07777u, status.st_ino};
+}
+
+// Runs `body` in a child process and returns its exit code; with `user`, as
+// that user (root only), so that permission bits count. 99 means the child
+// could not become the user, 98 that it was killed (a writer that blocked).
+int inChild(const std::function<int()>& body, bool asOtherUser = false)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        if (asOtherUser && (::setgroups(0, nullptr) != 0 || ::setgid(otherGroup) != 0 || ::setuid(otherUser) != 0))
+            ::_exit(99);
+        int code = 97;
+        try {
+            code = body();
+        } catch (...) {
+            code = 96;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+// A folder that another user may enter, for the tests that run as one.
+void openToOthers(const ScratchFolder& folder) { ::chmod(folder.path().c_str(), 0755); }
 
 } // namespace
 
@@ -117,18 +176,95 @@ TEST(SafeFileWriterTest, ReplacesTheFileThroughTheSinkInterface)
     EXPECT_EQ(folder.names(), Names{"doc.txt"});
 }
 
-TEST(SafeFileWriterTest, AbandonedWriteRemovesTheTemporaryFile)
+// The temporary file has no name while it is written, so an abandoned write
+// (or a kill) leaves nothing; where the file system lacks unnamed files, the
+// named one that stands in is removed.
+TEST(SafeFileWriterTest, AbandonedWriteLeavesNothingBehind)
 {
-    ScratchFolder folder;
-    const std::string target = folder.file("doc.txt");
-    writeWhole(target, "earlier");
-    {
-        SafeFileWriter writer(target);
-        writer.write("half", 4);
-        EXPECT_EQ(folder.names().size(), 2u) << "the temporary sits beside the target";
+    struct Case {
+        const char* what;
+        SafeFileWriter::SystemCalls calls;
+        std::size_t visibleWhileWriting;
+    };
+    const Case cases[] = {
+        {"unnamed temporary", SafeFileWriter::SystemCalls::real(), 1},
+        {"named temporary", namedTemporaries, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::string target = folder.file("doc.txt");
+        writeWhole(target, "earlier");
+        {
+            SafeFileWriter writer(target, c.calls);
+            EXPECT_EQ(writer.method(), SafeFileWriter::Method::Replace);
+            writer.write("half", 4);
+            EXPECT_EQ(folder.names().size(), c.visibleWhileWriting);
+        }
+        EXPECT_EQ(readWhole(target), "earlier");
+        EXPECT_EQ(folder.names(), Names{"doc.txt"});
+
+        // And a commit through the same calls replaces the file.
+        SafeFileWriter writer(target, c.calls);
+        writer.write("new", 3);
+        writer.commit();
+        EXPECT_EQ(readWhole(target), "new");
+        EXPECT_EQ(folder.names(), Names{"doc.txt"});
     }
-    EXPECT_EQ(readWhole(target), "earlier");
-    EXPECT_EQ(folder.names(), Names{"doc.txt"});
+}
+
+// A process that dies in the middle of a write (here it ends without
+// committing or unwinding) leaves the earlier file whole and, with unnamed
+// temporary files, nothing else; writing in place it leaves the copy of the
+// old content beside the file.
+TEST(SafeFileWriterTest, DyingMidWriteLeavesTheEarlierContentWhole)
+{
+    struct Case {
+        const char* what;
+        SafeFileWriter::SystemCalls calls;
+        bool hardLink;
+        std::size_t leftovers;
+    };
+    const Case cases[] = {
+        {"replacing", SafeFileWriter::SystemCalls::real(), false, 0},
+        {"replacing through a named temporary", namedTemporaries, false, 1},
+        {"in place", SafeFileWriter::SystemCalls::real(), true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::string target = folder.file("doc.txt");
+        const std::string earlier(50000, 'e');
+        writeWhole(target, earlier);
+        if (c.hardLink) {
+            ASSERT_EQ(::link(target.c_str(), folder.file("other.txt").c_str()), 0);
+        }
+        const std::size_t before = folder.names().size();
+
+        EXPECT_EQ(inChild([&] {
+                      SafeFileWriter writer(target, c.calls);
+                      writer.write(std::string(30000, 'n').data(), 30000);
+                      ::_exit(0);
+                      return 1;
+                  }),
+                  0);
+
+        const Names names = folder.names();
+        EXPECT_EQ(names.size(), before + c.leftovers);
+        if (c.hardLink) {
+            std::string backup;
+            for (const std::string& name : names) {
+                if (name != "doc.txt" && name != "other.txt")
+                    backup = name;
+            }
+            ASSERT_FALSE(backup.empty());
+            EXPECT_EQ(backup.rfind("doc.txt.", 0), 0u) << backup;
+            EXPECT_EQ(backup.back(), '~') << backup;
+            EXPECT_EQ(readWhole(folder.file(backup)), earlier) << "the copy aside is whole";
+        } else {
+            EXPECT_EQ(readWhole(target), earlier);
+        }
+    }
 }
 
 TEST(SafeFileWriterTest, KeepsThePermissionsOfTheTarget)
@@ -203,6 +339,40 @@ TEST(SafeFileWriterTest, PipeIsWrittenInPlace)
     EXPECT_EQ(folder.names(), Names{"pipe"});
 }
 
+// A pipe nobody reads is refused at once with the system's reason, instead
+// of blocking the program until a reader comes.
+TEST(SafeFileWriterTest, PipeWithoutAReaderIsRefusedAtOnce)
+{
+    ScratchFolder folder;
+    const std::string pipe = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_EQ(inChild([&] {
+                  return createMessage(pipe) == "Cannot create file \"" + pipe + "\". No such device or address" ? 0 : 1;
+              }),
+              0);
+}
+
+// A reader that goes away part-way makes the write fail; the program lives on.
+TEST(SafeFileWriterTest, PipeWhoseReaderLeavesFailsTheWrite)
+{
+    ScratchFolder folder;
+    const std::string pipe = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_EQ(inChild([&] {
+                  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+                  SafeFileWriter writer(pipe);
+                  ::close(reader);
+                  writer.write("lost", 4);
+                  try {
+                      writer.commit();
+                  } catch (const StreamWriteError&) {
+                      return 0;
+                  }
+                  return 1;
+              }),
+              0);
+}
+
 // Each failure to create is reported with the target path as the caller gave
 // it, not the temporary file's name.
 TEST(SafeFileWriterTest, CreationFailuresNameTheTarget)
@@ -220,29 +390,174 @@ TEST(SafeFileWriterTest, CreationFailuresNameTheTarget)
               "Cannot create file \"" + folder.file("a") + "\". Too many levels of symbolic links");
 }
 
-TEST(SafeFileWriterTest, ReadOnlyFolderLeavesTheEarlierFile)
+// A read-only file system refuses the file itself: nothing is written.
+TEST(SafeFileWriterTest, ReadOnlyFileSystemLeavesTheEarlierFile)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    ScratchFolder folder;
+    ScratchMount mount(folder.path(), "size=64k");
+    if (!mount.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::string target = folder.file("doc.txt");
+    writeWhole(target, "earlier");
+    ASSERT_TRUE(mount.remountReadOnly());
+
+    EXPECT_EQ(createMessage(target), "Cannot create file \"" + target + "\". Read-only file system");
+    EXPECT_EQ(readWhole(target), "earlier");
+    EXPECT_EQ(folder.names(), Names{"doc.txt"});
+}
+
+// A file the person may write in a folder they may not: there is no room
+// for a temporary file or a copy beside it, so it is written in place, and a
+// failure still puts the old content back from memory.
+TEST(SafeFileWriterTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
 {
     ScratchFolder folder;
     const std::string target = folder.file("doc.txt");
-    std::string reason;
-    std::unique_ptr<ScratchMount> mount;
-    if (runningAsRoot()) {
-        // Root ignores permission bits, so only a read-only file system shows it.
-        mount = std::make_unique<ScratchMount>(folder.path(), "size=64k");
-        if (!mount->mounted())
-            GTEST_SKIP() << "cannot mount a tmpfs here";
-        writeWhole(target, "earlier");
-        ASSERT_TRUE(mount->remountReadOnly());
-        reason = "Read-only file system";
+    writeWhole(target, "earlier content");
+    const bool root = runningAsRoot();
+    if (root) {
+        openToOthers(folder);
+        ASSERT_EQ(::chown(target.c_str(), otherUser, otherGroup), 0);
     } else {
-        writeWhole(target, "earlier");
         ::chmod(folder.path().c_str(), 0555);
-        reason = "Permission denied";
     }
-
-    EXPECT_EQ(createMessage(target), "Cannot create file \"" + target + "\". " + reason);
-    EXPECT_EQ(readWhole(target), "earlier");
+    EXPECT_EQ(inChild(
+                  [&] {
+                      {
+                          SafeFileWriter writer(target);
+                          if (writer.method() != SafeFileWriter::Method::InPlace || !writer.backupPath().empty())
+                              return 1;
+                          writer.write("new", 3);
+                          writer.commit();
+                      }
+                      if (readWhole(target) != "new")
+                          return 2;
+                      writeBudget = 5;
+                      SafeFileWriter failing(target, {&writeUntilBudgetRunsOut, &realFsync, &realRename});
+                      failing.write(std::string(100, 'x').data(), 100);
+                      try {
+                          failing.commit();
+                      } catch (const StreamWriteError&) {
+                          return readWhole(target) == "new" ? 0 : 3;
+                      }
+                      return 4;
+                  },
+                  root),
+              0);
     EXPECT_EQ(folder.names(), Names{"doc.txt"});
+}
+
+// Saving one name of a hard-linked file changes what every name shows: it
+// is written in place, the copy aside removed once it is done.
+TEST(SafeFileWriterTest, HardLinksKeepSharingTheFile)
+{
+    ScratchFolder folder;
+    const std::string a = folder.file("a.txt");
+    const std::string b = folder.file("b.txt");
+    writeWhole(a, std::string(5000, 'o'));
+    ::chmod(a.c_str(), 0640);
+    ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
+    const ino_t inode = identityOf(a).inode;
+    {
+        SafeFileWriter writer(a);
+        EXPECT_EQ(writer.method(), SafeFileWriter::Method::InPlace);
+        EXPECT_FALSE(writer.backupPath().empty()) << "the old content is copied aside first";
+        EXPECT_EQ(readWhole(writer.backupPath()), std::string(5000, 'o'));
+        EXPECT_EQ(permissionsOf(writer.backupPath()), 0640u) << "the copy is no more readable than the file";
+        writer.write("short", 5);
+        writer.commit();
+    }
+    EXPECT_EQ(readWhole(b), "short") << "the other name shows the new text, the old tail cut";
+    EXPECT_EQ(identityOf(a).inode, inode);
+    EXPECT_EQ(identityOf(b).inode, inode);
+    EXPECT_EQ(permissionsOf(a), 0640u);
+    EXPECT_EQ(folder.names(), (Names{"a.txt", "b.txt"}));
+}
+
+// A failure while writing in place puts the old content back through both
+// names and removes the copy; without unnamed files the copy is named from
+// the start and removed all the same.
+TEST(SafeFileWriterTest, FailedInPlaceWritePutsTheOldContentBack)
+{
+    struct Case {
+        const char* what;
+        SafeFileWriter::SystemCalls calls;
+        std::size_t budget;
+    };
+    const Case cases[] = {
+        {"no space part-way", {&writeUntilBudgetRunsOut, &realFsync, &realRename}, 3000},
+        {"flush fails", {&realWrite, &failingFsync, &realRename}, 0},
+        {"no space, named copy", {&writeUntilBudgetRunsOut, &realFsync, &realRename, &openWithoutUnnamedFiles}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::string a = folder.file("a.txt");
+        const std::string earlier(8000, 'e');
+        writeWhole(a, earlier);
+        ASSERT_EQ(::link(a.c_str(), folder.file("b.txt").c_str()), 0);
+        writeBudget = c.budget;
+        {
+            SafeFileWriter writer(a, c.calls);
+            ASSERT_EQ(writer.method(), SafeFileWriter::Method::InPlace);
+            writer.write(std::string(20000, 'n').data(), 20000);
+            EXPECT_THROW(writer.commit(), StreamWriteError);
+        }
+        EXPECT_EQ(readWhole(folder.file("b.txt")), earlier);
+        EXPECT_EQ(folder.names(), (Names{"a.txt", "b.txt"}));
+    }
+}
+
+// Root saving another user's file: the file stays theirs, setuid included,
+// and it is still replaced in one step. A user who cannot hand the file
+// back to its owner writes it in place, so its owner stays too.
+TEST(SafeFileWriterTest, OwnerGroupAndSetuidAreKept)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "files of another user need root";
+    ScratchFolder folder;
+    openToOthers(folder);
+    const std::string theirs = folder.file("theirs.sh");
+    writeWhole(theirs, "old");
+    ASSERT_EQ(::chown(theirs.c_str(), otherUser, otherGroup), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 04755), 0);
+    {
+        SafeFileWriter writer(theirs);
+        EXPECT_EQ(writer.method(), SafeFileWriter::Method::Replace);
+        writer.write("new", 3);
+        writer.commit();
+    }
+    const Identity kept = identityOf(theirs);
+    EXPECT_EQ(kept.uid, otherUser);
+    EXPECT_EQ(kept.gid, otherGroup);
+    EXPECT_EQ(kept.mode, 04755u);
+    EXPECT_EQ(readWhole(theirs), "new");
+
+    // Root's file that nobody's group may write, in a folder open to all.
+    const std::string roots = folder.file("roots.txt");
+    writeWhole(roots, "old");
+    ASSERT_EQ(::chown(roots.c_str(), 0, otherGroup), 0);
+    ASSERT_EQ(::chmod(roots.c_str(), 0664), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    EXPECT_EQ(inChild(
+                  [&] {
+                      SafeFileWriter writer(roots);
+                      if (writer.method() != SafeFileWriter::Method::InPlace)
+                          return 1;
+                      writer.write("group's", 7);
+                      writer.commit();
+                      return 0;
+                  },
+                  true),
+              0);
+    const Identity still = identityOf(roots);
+    EXPECT_EQ(still.uid, 0u);
+    EXPECT_EQ(still.gid, otherGroup);
+    EXPECT_EQ(still.mode, 0664u);
+    EXPECT_EQ(readWhole(roots), "group's");
+    EXPECT_EQ(folder.names(), (Names{"roots.txt", "theirs.sh"}));
 }
 
 TEST(SafeFileWriterTest, ReadOnlyFileIsNotReplaced)
