@@ -105,4 +105,28 @@ QString reduced(const QString& text)
     return out;
 }
 
+QString entering(const QString& text)
+{
+    QString in = text;
+    for (QChar& c : in) {
+        if (c.unicode() == zeroMark)
+            c = QLatin1Char('?');
+        else if (c.unicode() == 0)
+            c = QChar(zeroMark);
+    }
+    return reduced(in);
+}
+
+QString forClipboard(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (c.unicode() == blockSeparator)
+            c = QLatin1Char('\n');
+        else if (c.unicode() == zeroMark)
+            c = QChar(0);
+    }
+    return out;
+}
+
 } // namespace velmora::platform::memotext

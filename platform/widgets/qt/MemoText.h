@@ -29,8 +29,18 @@ int byteOf(char16_t unit);
 // True when the document can hold the code unit as a single byte.
 bool holds(char16_t unit);
 // Text about to enter the document, each character the page lacks made '?';
-// line breaks of every kind are kept for the document to split on.
+// line breaks of every kind are kept for the document to split on. The zero
+// mark stays: this is the rule for text the document already held (an undo
+// brings it back).
 QString reduced(const QString& text);
+// Text coming in from outside (keys, input methods, the clipboard, a drop):
+// reduced as above, except that the zero mark is a character like any other
+// the page lacks and becomes '?', while a real zero character becomes a zero
+// byte. The mark is thus one-way: only zero bytes show as it.
+QString entering(const QString& text);
+// Document text as the clipboard carries it: exactly its characters, line
+// breaks as '\n', a zero byte as the zero character.
+QString forClipboard(const QString& text);
 
 } // namespace memotext
 

@@ -20,7 +20,7 @@ void MemoWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString text = event->text();
-    const QString kept = memotext::reduced(text);
+    const QString kept = memotext::entering(text);
     if (kept == text) {
         QPlainTextEdit::keyPressEvent(event);
         return;
@@ -35,7 +35,7 @@ void MemoWidget::keyPressEvent(QKeyEvent* event)
 void MemoWidget::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString commit = event->commitString();
-    const QString kept = memotext::reduced(commit);
+    const QString kept = memotext::entering(commit);
     if (kept == commit) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
@@ -50,7 +50,16 @@ void MemoWidget::insertFromMimeData(const QMimeData* source)
 {
     // Only the plain text of what is pasted or dropped enters.
     if (source && source->hasText())
-        insertPlainText(memotext::reduced(source->text()));
+        insertPlainText(memotext::entering(source->text()));
+}
+
+QMimeData* MemoWidget::createMimeDataFromSelection() const
+{
+    // The selected characters exactly: Qt's own export turns no-break spaces
+    // into plain ones.
+    auto* data = new QMimeData;
+    data->setText(memotext::forClipboard(textCursor().selectedText()));
+    return data;
 }
 
 } // namespace velmora::platform
