@@ -10,9 +10,19 @@ bool hasUnsavedChanges(bool documentEmpty, const std::function<std::string()>& t
     return !documentEmpty && text() != snapshot;
 }
 
-void DocumentState::setNomFichier(std::string_view path)
+void DocumentState::setFile(std::string_view nomFichier, std::string chosen, std::string file)
 {
-    m_nomFichier = cutToNomFichier(path);
+    m_nomFichier = cutToNomFichier(nomFichier);
+    m_chosen = std::move(chosen);
+    m_file = std::move(file);
+}
+
+void DocumentState::startNew()
+{
+    m_nomFichier.clear();
+    m_chosen.clear();
+    m_file.clear();
+    m_texteEnregistre.clear();
 }
 
 void DocumentState::markUntitledIfUnnamed()
@@ -39,11 +49,6 @@ std::string DocumentState::nom() const
 std::string DocumentState::openedTitle() const
 {
     return titleFor(nom());
-}
-
-std::string DocumentState::saveTarget() const
-{
-    return ajouteEventuellementExtension(m_nomFichier, defaultExtension);
 }
 
 std::string DocumentState::saveAsProposal(std::string_view text) const

@@ -23,10 +23,16 @@ public:
     // Empty (no name yet), the untitled marker, or a path of at most 255
     // characters.
     const std::string& nomFichier() const { return m_nomFichier; }
-    // Keeps the first 255 characters of path; the load or save in progress
-    // uses the whole path, later saves the shortened one.
-    void setNomFichier(std::string_view path);
-    void clearNomFichier() { m_nomFichier.clear(); }
+
+    // The document now is the file at `file` (a native path), which a dialog
+    // returned as `chosen` (native too: the name before any extension added)
+    // and whose single-byte rendering is `nomFichier`. NomFichier keeps the
+    // rendering's first 255 characters; every later file operation uses the
+    // exact native paths.
+    void setFile(std::string_view nomFichier, std::string chosen, std::string file);
+    // New: no name, no file, and an empty snapshot, so that any text the new
+    // document receives counts as a change.
+    void startNew();
 
     // New, Open and the close request begin with this: an empty name becomes
     // the untitled marker, which the save prompt then names.
@@ -45,16 +51,21 @@ public:
     std::string nom() const;
     std::string openedTitle() const;
 
-    // The file Save writes: NomFichier with ".txt" added when it has no
-    // extension.
-    std::string saveTarget() const;
+    // The file Save writes: the one the document was opened from or last
+    // saved to, exactly (native path).
+    const std::string& saveTarget() const { return m_file; }
 
     // The name Save As proposes: NomFichier for a named document, the first
     // 30 characters of text (line breaks as they stand) for an untitled one.
     std::string saveAsProposal(std::string_view text) const;
+    // The native path behind that proposal for a named document (the name
+    // as chosen, whole); empty for an untitled one.
+    const std::string& chosenPath() const { return m_chosen; }
 
 private:
     std::string m_nomFichier;
+    std::string m_chosen;
+    std::string m_file;
     std::string m_texteEnregistre;
 };
 

@@ -4,7 +4,6 @@
 #include "core/LineEnds.h"
 #include "platform/io/FileSource.h"
 #include "platform/io/SafeFileWriter.h"
-#include "platform/text/CodePage.h"
 #include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
@@ -71,7 +70,7 @@ public:
         setWindowFlag(Qt::WindowCloseButtonHint, false);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(new QLabel(
-            QStringLiteral("Ouverture de %1...").arg(platform::toQString(core::nom(path))), this));
+            QStringLiteral("Ouverture de %1...").arg(QString::fromStdString(core::nom(path))), this));
         m_bar = new QProgressBar(this);
         m_bar->setRange(0, steps);
         m_bar->setMinimumWidth(320);
@@ -151,7 +150,7 @@ std::string normalizedInSteps(const std::string& bytes, const std::function<void
 std::string loadDocument(platform::TMemo& memo, const std::string& path)
 {
     const BusyCursor busy;
-    platform::FileSource source(platform::toUtf8(path));
+    platform::FileSource source(path);
     if (source.sizeAtOpen() > platform::TMemo::capacity)
         throw platform::MemoCapacityError();
     std::unique_ptr<LoadProgress> shown;
@@ -173,7 +172,7 @@ std::string loadDocument(platform::TMemo& memo, const std::string& path)
 void writeDocument(const std::string& path, std::string_view text)
 {
     const BusyCursor busy;
-    platform::writeFileSafely(platform::toUtf8(path), text);
+    platform::writeFileSafely(path, text);
 }
 
 } // namespace velmora::ui

@@ -10,8 +10,8 @@ class TMemo;
 namespace velmora::ui {
 
 // Document files: plain single-byte text, CR LF line ends once loaded. Paths
-// are single-byte text, as the file dialogs return them and NomFichier holds
-// them; they meet the file system as UTF-8.
+// are native paths, exactly as the file dialogs return them (UTF-8 as a
+// rule), never their single-byte rendering that NomFichier holds.
 
 // Reads the file at `path` into `memo`: every byte of it, each CR LF, lone CR
 // and lone LF made one CR LF, every other byte (zero bytes too) unchanged.

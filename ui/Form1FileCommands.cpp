@@ -42,16 +42,16 @@ ModalResult askToSave(const core::DocumentState& document)
 }
 
 // The guard of New and Open: with changes to lose, asks, and saves on Yes.
-// Returns whether the command goes on, which it does after Yes whatever
-// Save did short of failing, a cancelled Save As included.
+// Returns whether the command goes on: after No, and after Yes once the
+// text is saved. A Save As cancelled after Yes stops the command as Cancel
+// does, since the text the person wanted kept is still unsaved.
 bool saveChangesIfWanted(TForm1& form)
 {
     if (!hasUnsavedChanges(form))
         return true;
     switch (askToSave(form.document())) {
     case ModalResult::Yes:
-        form.Enregistrer1Click(&form);
-        return true;
+        return form.save();
     case ModalResult::No:
         return true;
     default:
@@ -68,7 +68,7 @@ void TForm1::nouveau1Click(Component*)
         return;
     setCaption(std::string(core::untitledTitle));
     Memo1->clear();
-    m_document.clearNomFichier();
+    m_document.startNew();
 }
 
 void TForm1::Ovrire1Click(Component*)
@@ -78,38 +78,45 @@ void TForm1::Ovrire1Click(Component*)
         return;
     if (!OpenDialog1->execute())
         return;
-    const std::string chosen = OpenDialog1->fileName();
+    const std::string chosen = OpenDialog1->nativeFileName();
     std::string loaded = loadDocument(*Memo1, chosen);
-    m_document.setNomFichier(chosen);
+    m_document.setFile(OpenDialog1->fileName(), chosen, chosen);
     setCaption(m_document.openedTitle());
     m_document.setTexteEnregistre(std::move(loaded));
 }
 
-void TForm1::Enregistrer1Click(Component*)
+void TForm1::Enregistrer1Click(Component*) { save(); }
+
+void TForm1::EnregistrerSous1Click(Component*) { saveAs(); }
+
+bool TForm1::save()
 {
-    if (m_document.isUntitled()) {
-        EnregistrerSous1Click(this);
-        return;
-    }
+    if (m_document.isUntitled())
+        return saveAs();
+    // Back to the very file the document came from or went to last, whatever
+    // its name: the extension rule is one for names typed in Save As.
     std::string text = Memo1->text();
     writeDocument(m_document.saveTarget(), text);
     m_document.setTexteEnregistre(std::move(text));
+    return true;
 }
 
-void TForm1::EnregistrerSous1Click(Component*)
+bool TForm1::saveAs()
 {
     // The memo cannot change while the modal dialog is open, so the text read
     // for the proposal is the text written.
     std::string text = Memo1->text();
-    SaveDialog1->setFileName(m_document.saveAsProposal(text));
+    SaveDialog1->setNativeFileName(m_document.saveAsProposal(text), m_document.chosenPath());
     if (!SaveDialog1->execute())
-        return;
-    const std::string chosen = SaveDialog1->fileName();
+        return false;
     // The file written may carry an added ".txt"; the name kept is the one
-    // chosen.
-    writeDocument(core::ajouteEventuellementExtension(chosen, core::defaultExtension), text);
-    m_document.setNomFichier(chosen);
+    // chosen, and every path is the dialog's own, not its single-byte form.
+    const std::string chosen = SaveDialog1->nativeFileName();
+    std::string file = core::ajouteEventuellementExtension(chosen, core::defaultExtension);
+    writeDocument(file, text);
+    m_document.setFile(SaveDialog1->fileName(), chosen, std::move(file));
     m_document.setTexteEnregistre(std::move(text));
+    return true;
 }
 
 void TForm1::Quitter1Click(Component*) { close(); }
@@ -124,7 +131,7 @@ void TForm1::FormCloseQuery(Component*, bool& canClose)
         // Saved or not, the window stays open; once saved, the next request
         // finds nothing to lose and closes it.
         canClose = false;
-        Enregistrer1Click(this);
+        save();
         break;
     case ModalResult::No:
         canClose = true;

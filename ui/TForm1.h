@@ -124,6 +124,11 @@ public:
     void FormDockDrop(Component* sender, Component* source, int x, int y);
     void Memo1DragDrop(Component* sender, Component* source, int x, int y);
 
+    // Save and Save As; true when the text was written, false when the
+    // person cancelled the save dialog.
+    bool save();
+    bool saveAs();
+
     // Sets the word-wrap entry's check mark from whether lines wrap.
     void marqueRetourALaLigne();
     // Reads the long time format of the regional settings for the time stamp.

@@ -279,7 +279,7 @@ int measureCommands(int argc, char** argv, const std::string& file, bool wrap)
         // document is saved beside the original, which the next measurement
         // opens unchanged.
         const std::string saved = file + ".saved.txt";
-        form.document().setNomFichier(saved);
+        form.document().setFile(saved, saved, saved);
         double save = 1e300;
         double plain = 1e300;
         for (int round = 0; round < 2; ++round) {

@@ -3,10 +3,16 @@
 #include "platform/model/ClassInfo.h"
 #include "platform/widgets/qt/QtConvert.h"
 
+#include "platform/text/CodePage.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace velmora::platform {
 
@@ -45,9 +51,9 @@ struct Proposal {
 // Where the dialog opens: the folder of the proposed name when it exists,
 // else the initial folder, else the working folder; the name goes into the
 // name field.
-Proposal proposalOf(const std::string& fileName, const std::string& initialDir)
+Proposal proposalOf(const std::string& nativeFileName, const std::string& initialDir)
 {
-    const QString path = toQString(fileName);
+    const QString path = QFile::decodeName(QByteArray::fromStdString(nativeFileName));
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     Proposal p;
     p.name = slash < 0 ? path : path.mid(slash + 1);
@@ -61,7 +67,76 @@ Proposal proposalOf(const std::string& fileName, const std::string& initialDir)
     return p;
 }
 
+// Qt's file dialog, taking the name in its name field exactly as typed. Qt
+// reads double quotes there as the borders of several names ("a" "b"), so
+// `a "quoted" name.txt` would come back as `quoted`; this dialog picks one
+// file, and a quote is part of its name. A save dialog asks before it
+// replaces an existing file; No, the safe answer, returns to the dialog.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The path accepted.
+    const QString& chosen() const { return m_chosen; }
+
+    void accept() override
+    {
+        const QString path = typedPath();
+        if (path.isEmpty())
+            return;
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            setDirectory(info.absoluteFilePath());
+            if (QLineEdit* field = nameField())
+                field->clear();
+            return;
+        }
+        if (acceptMode() == AcceptSave && (info.exists() || info.isSymLink()) && !replaceConfirmed(info.fileName()))
+            return;
+        m_chosen = path;
+        QDialog::accept();
+    }
+
+private:
+    QLineEdit* nameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    // The path of the name in the name field. Without quotes Qt's own reading
+    // is right (it also follows a file picked in the list, and "~/"); with
+    // them the field's text is the name, relative to the folder shown.
+    QString typedPath() const
+    {
+        const QLineEdit* field = nameField();
+        const QString typed = field ? field->text() : QString();
+        if (!typed.contains(QLatin1Char('"')))
+            return selectedFiles().value(0);
+        return QFileInfo(typed).isAbsolute() ? typed : directory().absoluteFilePath(typed);
+    }
+
+    bool replaceConfirmed(const QString& name)
+    {
+        QMessageBox box(QMessageBox::Question, windowTitle(),
+                        QStringLiteral("Le fichier \u00AB\u00A0%1\u00A0\u00BB existe d\u00E9j\u00E0.\n"
+                                       "Voulez-vous le remplacer\u00A0?")
+                            .arg(name),
+                        QMessageBox::NoButton, this);
+        box.setObjectName(QStringLiteral("VelmoraReplaceQuestion"));
+        QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+    }
+
+    QString m_chosen;
+};
+
 } // namespace
+
+std::string TOpenDialog::nativeFileName() const
+{
+    return m_nativeFileName.empty() ? toUtf8(m_fileName) : m_nativeFileName;
+}
 
 TOpenDialog::TOpenDialog(Component* owner) : TOpenDialog(owner, Purpose::Open) {}
 
@@ -70,11 +145,12 @@ TOpenDialog::TOpenDialog(Component* owner, Purpose purpose) : Component(owner), 
 bool TOpenDialog::execute()
 {
     const bool save = m_purpose == Purpose::Save;
-    QFileDialog dialog(QApplication::activeWindow());
+    FileDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(toQString(name()));
     // Qt's own dialog, not the desktop's: the same everywhere, and tests can
-    // drive it. No question before replacing, no extension added, and the
-    // open dialog takes a name that does not exist (loading it then fails).
+    // drive it. The question before replacing is FileDialog's, no extension
+    // is added, and the open dialog takes a name that does not exist (loading
+    // it then fails).
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                       QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -95,17 +171,15 @@ bool TOpenDialog::execute()
         const qsizetype index = m_filterIndex >= 1 && m_filterIndex <= filters.size() ? m_filterIndex - 1 : 0;
         dialog.selectNameFilter(filters[index]);
     }
-    const Proposal proposal = proposalOf(m_fileName, m_initialDir);
+    const Proposal proposal = proposalOf(nativeFileName(), m_initialDir);
     dialog.setDirectory(proposal.folder);
     if (!proposal.name.isEmpty())
         dialog.selectFile(proposal.name);
 
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
-        return false;
-    m_fileName = fromQString(chosen.first());
+    const QString& chosen = dialog.chosen();
+    setNativeFileName(fromQString(chosen), QFile::encodeName(chosen).toStdString());
     // The dialog names its filter either in full or as it shows it, by its
     // description alone.
     const QString selected = dialog.selectedNameFilter();

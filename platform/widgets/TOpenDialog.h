@@ -9,7 +9,10 @@ namespace velmora::platform {
 // The modal open dialog. It proposes FileName (its folder as the folder
 // shown, its name in the name field) and, after OK, stores the chosen full
 // path there and the chosen filter in FilterIndex; Cancel changes nothing.
-// A typed name comes back exactly as typed, also when no such file exists.
+// A typed name comes back exactly as typed, also when no such file exists,
+// and quotes and all: the dialog never splits a name into several.
+// FileName is single-byte text, the rendering of the path the person chose;
+// nativeFileName() is that path exactly, as the file system names it.
 // Filter is "description|pattern|description|pattern...".
 class TOpenDialog : public Component {
 public:
@@ -21,7 +24,21 @@ public:
     const std::string& defaultExt() const { return m_defaultExt; }
     void setDefaultExt(const std::string& ext) { m_defaultExt = ext; }
     const std::string& fileName() const { return m_fileName; }
-    void setFileName(const std::string& name) { m_fileName = name; }
+    void setFileName(const std::string& name)
+    {
+        m_fileName = name;
+        m_nativeFileName.clear();
+    }
+    // The native path (UTF-8 as a rule) that FileName renders: the one chosen
+    // last, or FileName itself in UTF-8 when it was set as single-byte text.
+    std::string nativeFileName() const;
+    // Sets FileName to `name` standing for the native path `native`; an
+    // empty `native` is `name` in UTF-8.
+    void setNativeFileName(const std::string& name, const std::string& native)
+    {
+        m_fileName = name;
+        m_nativeFileName = native;
+    }
     const std::string& filter() const { return m_filter; }
     void setFilter(const std::string& filter) { m_filter = filter; }
     // 1 is the first filter.
@@ -44,6 +61,7 @@ private:
     Purpose m_purpose;
     std::string m_defaultExt;
     std::string m_fileName;
+    std::string m_nativeFileName;
     std::string m_filter;
     int m_filterIndex = 1;
     std::string m_initialDir;

@@ -47,42 +47,57 @@ TEST(DocumentStateTest, UntitledMarkerIsWrittenOnlyIntoAnEmptyName)
     EXPECT_EQ(state.nomFichier(), "Sans titre.txt");
     EXPECT_TRUE(state.isUntitled());
 
-    state.setNomFichier("/home/anne/lettre.txt");
+    state.setFile("/home/anne/lettre.txt", "/home/anne/lettre.txt", "/home/anne/lettre.txt");
     state.markUntitledIfUnnamed();
     EXPECT_EQ(state.nomFichier(), "/home/anne/lettre.txt");
     EXPECT_FALSE(state.isUntitled());
 
-    state.clearNomFichier();
+    state.startNew();
     EXPECT_EQ(state.nomFichier(), "");
+    EXPECT_EQ(state.saveTarget(), "");
 }
 
-// After New the snapshot still holds the earlier text: typing that very text
-// again does not count as a change.
-TEST(DocumentStateTest, SnapshotOutlivesNew)
+// New empties the snapshot: a new document that receives exactly the text
+// last saved (a paste to start a copy) is a change to be asked about.
+TEST(DocumentStateTest, NewStartsFromAnEmptySnapshot)
 {
     DocumentState state;
-    state.setNomFichier("/tmp/a.txt");
+    state.setFile("/tmp/a.txt", "/tmp/a.txt", "/tmp/a.txt");
     state.setTexteEnregistre("hello");
-    state.clearNomFichier();
+    state.startNew();
     auto text = [](const char* t) { return [t] { return std::string(t); }; };
-    EXPECT_FALSE(state.hasUnsavedChanges(false, text("hello")));
-    EXPECT_TRUE(state.hasUnsavedChanges(false, text("hello!")));
+    EXPECT_TRUE(state.hasUnsavedChanges(false, text("hello")));
     EXPECT_FALSE(state.hasUnsavedChanges(true, text("")));
 }
 
-TEST(DocumentStateTest, SaveTargetAndTitle)
+// Save writes exactly the file the document came from or went to last: no
+// extension added to a file opened without one, no cut of a long path, the
+// native name rather than its single-byte rendering.
+TEST(DocumentStateTest, SaveTargetIsTheFileItselfAndTitleItsRendering)
 {
     DocumentState state;
-    state.setNomFichier("C:\\Docs\\lettre");
+    state.setFile("/home/anne/README", "/home/anne/README", "/home/anne/README");
+    EXPECT_EQ(state.saveTarget(), "/home/anne/README");
+    EXPECT_EQ(state.openedTitle(), "README - Scribane");
+
+    // Save As "lettre" wrote lettre.txt: NomFichier keeps the chosen name.
+    state.setFile("C:\\Docs\\lettre", "C:\\Docs\\lettre", "C:\\Docs\\lettre.txt");
+    EXPECT_EQ(state.nomFichier(), "C:\\Docs\\lettre");
     EXPECT_EQ(state.saveTarget(), "C:\\Docs\\lettre.txt");
     EXPECT_EQ(state.openedTitle(), "lettre - Scribane");
 
-    // A long path keeps its first 255 characters; when the cut removed the
-    // extension, the next save appends ".txt" to the shortened name.
-    const std::string folder = "/home/" + std::string(251, 'd');
-    state.setNomFichier(folder + "/lettre.md");
-    EXPECT_EQ(state.nomFichier(), folder.substr(0, 255));
-    EXPECT_EQ(state.saveTarget(), folder.substr(0, 255) + ".txt");
+    // A long path: NomFichier keeps its first 255 characters, the file stays
+    // whole.
+    const std::string longPath = "/home/" + std::string(251, 'd') + "/lettre.md";
+    state.setFile(longPath, longPath, longPath);
+    EXPECT_EQ(state.nomFichier(), longPath.substr(0, 255));
+    EXPECT_EQ(state.saveTarget(), longPath);
+
+    // A name the code page lacks: "?" in NomFichier, UTF-8 on disk.
+    state.setFile("/tmp/?mega.txt", "/tmp/\xCE\xA9mega.txt", "/tmp/\xCE\xA9mega.txt");
+    EXPECT_EQ(state.nomFichier(), "/tmp/?mega.txt");
+    EXPECT_EQ(state.saveTarget(), "/tmp/\xCE\xA9mega.txt");
+    EXPECT_EQ(state.chosenPath(), "/tmp/\xCE\xA9mega.txt");
 }
 
 TEST(DocumentStateTest, SaveAsProposesTheNameOrTheStartOfTheText)
@@ -96,6 +111,9 @@ TEST(DocumentStateTest, SaveAsProposesTheNameOrTheStartOfTheText)
     state.markUntitledIfUnnamed();
     EXPECT_EQ(state.saveAsProposal(text), text.substr(0, 30));
 
-    state.setNomFichier("/home/anne/lettre");
+    EXPECT_EQ(state.chosenPath(), "") << "an untitled document proposes single-byte text";
+
+    state.setFile("/home/anne/lettre", "/home/anne/lettre", "/home/anne/lettre.txt");
     EXPECT_EQ(state.saveAsProposal(text), "/home/anne/lettre");
+    EXPECT_EQ(state.chosenPath(), "/home/anne/lettre");
 }

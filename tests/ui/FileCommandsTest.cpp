@@ -4,6 +4,7 @@
 
 #include "FileTestWindow.h"
 
+#include "core/DocumentNames.h"
 #include "platform/model/ShortCut.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMainMenu.h"
@@ -98,13 +99,14 @@ const Flow flows[] = {
      {Kind::Box}, typed, "Sans titre.txt", unchangedCaption, "", nullptr, true},
     {"NewNo", Command::New, [](Person& p, const std::string&) { p.clicks("&No"); },
      {Kind::Box}, "", "", "Sans titre - Scribane", "", nullptr, true},
+    // Saved, then a new document with an empty snapshot.
     {"NewYesSaveAs", Command::New,
      [](Person& p, const std::string& f) { p.clicks("&Yes").savesAs(f + "/doc.txt"); },
-     {Kind::Box, Kind::SaveDialog}, "", "", "Sans titre - Scribane", typed, "doc.txt", true},
-    // A cancelled Save As does not stop New from emptying the text.
+     {Kind::Box, Kind::SaveDialog}, "", "", "Sans titre - Scribane", "", "doc.txt", true},
+    // A cancelled Save As stops New as Cancel would: the text stays.
     {"NewYesSaveAsCancelled", Command::New,
      [](Person& p, const std::string&) { p.clicks("&Yes").cancels(Kind::SaveDialog); },
-     {Kind::Box, Kind::SaveDialog}, "", "", "Sans titre - Scribane", "", nullptr, true},
+     {Kind::Box, Kind::SaveDialog}, typed, "Sans titre.txt", unchangedCaption, "", nullptr, true},
     // Open
     {"OpenCancel", Command::Open, [](Person& p, const std::string&) { p.clicks("Cancel"); },
      {Kind::Box}, typed, "Sans titre.txt", unchangedCaption, "", nullptr, true},
@@ -117,12 +119,10 @@ const Flow flows[] = {
      [](Person& p, const std::string& f) { p.clicks("&Yes").savesAs(f + "/doc.txt").opens(f + "/autre.txt"); },
      {Kind::Box, Kind::SaveDialog, Kind::OpenDialog}, otherText, "autre.txt", "autre.txt - Scribane", otherText,
      "doc.txt", true},
-    // A cancelled Save As still leads to the open dialog, and the unsaved
-    // text is replaced.
+    // A cancelled Save As stops Open before its dialog: the unsaved text stays.
     {"OpenYesSaveAsCancelled", Command::Open,
-     [](Person& p, const std::string& f) { p.clicks("&Yes").cancels(Kind::SaveDialog).opens(f + "/autre.txt"); },
-     {Kind::Box, Kind::SaveDialog, Kind::OpenDialog}, otherText, "autre.txt", "autre.txt - Scribane", otherText,
-     nullptr, true},
+     [](Person& p, const std::string&) { p.clicks("&Yes").cancels(Kind::SaveDialog); },
+     {Kind::Box, Kind::SaveDialog}, typed, "Sans titre.txt", unchangedCaption, "", nullptr, true},
     // The close request
     {"CloseCancel", Command::Close, [](Person& p, const std::string&) { p.clicks("Cancel"); },
      {Kind::Box}, typed, "Sans titre.txt", unchangedCaption, "", nullptr, true},
@@ -190,15 +190,23 @@ TEST_F(FileCommands, NothingToLoseNeverPrompts)
 
     type("");
     EXPECT_TRUE(person.watch([&] { choose(m_form->nouveau1); }).empty());
-    EXPECT_EQ(view(), (DocumentView{"", otherText, "Sans titre - Scribane", ""}));
-    // After New the snapshot still holds the old text: typing it again is no
-    // change.
-    type(otherText);
-    person.cancels(Kind::OpenDialog);
-    EXPECT_EQ(kinds(person.watch([&] { choose(m_form->Ovrire1); })), std::vector{Kind::OpenDialog});
-    type("");
+    EXPECT_EQ(view(), (DocumentView{"", "", "Sans titre - Scribane", ""}));
     EXPECT_TRUE(person.watch([&] { closeBox(); }).empty());
     EXPECT_FALSE(windowOpen());
+}
+
+// A new document that receives exactly the text last saved (a paste to
+// start a copy) holds something to lose: New forgot the old snapshot.
+TEST_F(FileCommands, NewForgetsTheLastSavedText)
+{
+    openFile("autre.txt");
+    Person person;
+    EXPECT_TRUE(person.watch([&] { choose(m_form->nouveau1); }).empty());
+    type(otherText);
+    person.clicks("Cancel");
+    EXPECT_EQ(kinds(person.watch([&] { closeBox(); })), std::vector{Kind::Box});
+    EXPECT_TRUE(windowOpen());
+    EXPECT_EQ(m_form->Memo1->text(), otherText);
 }
 
 // Yes on the close request saves and keeps the window open; the second
@@ -299,20 +307,54 @@ TEST_F(FileCommands, SaveAsAddsTxtButKeepsTheChosenName)
     }
 }
 
-// An existing file is replaced without a question.
-TEST_F(FileCommands, SaveAsReplacesAnExistingFileWithoutAsking)
+// Save As asks before it replaces an existing file, in French. Enter answers
+// No, the safe answer, and No returns to the dialog, which keeps the typed
+// name; Yes replaces the file.
+TEST_F(FileCommands, SaveAsAsksBeforeReplacingAFile)
 {
+    const std::string question = "Le fichier \xAB\xA0" "autre.txt\xA0\xBB existe d\xE9j\xE0.\n"
+                                 "Voulez-vous le remplacer\xA0?";
     type("Nouveau");
     Person person;
-    person.savesAs(path("autre.txt"));
-    EXPECT_EQ(kinds(person.watch([&] { choose(m_form->EnregistrerSous1); })), std::vector{Kind::SaveDialog});
+    person.savesAs(path("autre.txt")).presses(Qt::Key_Return).cancels(Kind::SaveDialog);
+    std::vector<Seen> seen = person.watch([&] { choose(m_form->EnregistrerSous1); });
+    ASSERT_EQ(kinds(seen), (std::vector{Kind::SaveDialog, Kind::Box, Kind::SaveDialog}));
+    EXPECT_EQ(seen[1].text, question);
+    EXPECT_EQ(seen[1].buttons, (std::vector<std::string>{"&Oui", "&Non"}));
+    EXPECT_EQ(seen[2].text, path("autre.txt")) << "back in the dialog with the name typed";
+    EXPECT_EQ(readFile(path("autre.txt")), otherText);
+    EXPECT_EQ(m_form->document().nomFichier(), "") << "nothing saved";
+
+    person.savesAs(path("autre.txt")).clicks("&Non").savesAs(path("autre.txt")).clicks("&Oui");
+    seen = person.watch([&] { choose(m_form->EnregistrerSous1); });
+    EXPECT_EQ(kinds(seen), (std::vector{Kind::SaveDialog, Kind::Box, Kind::SaveDialog, Kind::Box}));
     EXPECT_EQ(readFile(path("autre.txt")), "Nouveau");
+    EXPECT_EQ(view(), (DocumentView{path("autre.txt"), "Nouveau", m_initialCaption, "Nouveau"}));
+
+    // A new name asks nothing.
+    person.savesAs(path("neuf.txt"));
+    EXPECT_EQ(kinds(person.watch([&] { choose(m_form->EnregistrerSous1); })), std::vector{Kind::SaveDialog});
+    EXPECT_EQ(readFile(path("neuf.txt")), "Nouveau");
 }
 
-// A path longer than 255 characters is written whole, but NomFichier keeps
-// its first 255: the next Save writes to the shortened name, with ".txt"
-// added since the cut took the extension away.
-TEST_F(FileCommands, APathLongerThan255IsCutForLaterSaves)
+// Save writes back to the very file the document was opened from: a file
+// without an extension stays the file written, no "README.txt" appears.
+TEST_F(FileCommands, SaveWritesBackToTheFileOpenedWithoutAnExtension)
+{
+    writeFile(path("README"), "Lisez-moi");
+    openFile("README");
+    type("Lisez-moi encore");
+    Person person;
+    EXPECT_TRUE(person.watch([&] { choose(m_form->Enregistrer1); }).empty());
+    EXPECT_EQ(readFile(path("README")), "Lisez-moi encore");
+    EXPECT_FALSE(fileExists(path("README.txt")));
+    EXPECT_EQ(view(), (DocumentView{path("README"), "Lisez-moi encore", "README - Scribane", "Lisez-moi encore"}));
+}
+
+// A path longer than 255 characters is written whole; NomFichier keeps its
+// first 255, but the next Save writes the same whole path again, not a file
+// named by the cut.
+TEST_F(FileCommands, APathLongerThan255StaysWholeForLaterSaves)
 {
     const std::string folder = path(std::string(240 - m_folder.size() - 1, 'd'));
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
@@ -328,9 +370,65 @@ TEST_F(FileCommands, APathLongerThan255IsCutForLaterSaves)
     EXPECT_EQ(m_form->document().nomFichier(), cut);
 
     type("Second");
-    person.watch([&] { choose(m_form->Enregistrer1); });
-    EXPECT_EQ(readFile(cut + ".txt"), "Second");
-    EXPECT_EQ(readFile(full), "Premier");
+    EXPECT_TRUE(person.watch([&] { choose(m_form->Enregistrer1); }).empty());
+    EXPECT_EQ(readFile(full), "Second");
+    EXPECT_FALSE(fileExists(cut + ".txt"));
+    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files).size(), 1);
+}
+
+// Names the code page cannot hold, and names with double quotes, are
+// written under exactly the name typed, by Save As and by the Save after
+// it; the single-byte rendering ("?" for what the page lacks) is only what
+// NomFichier holds. A file already named by that rendering is not touched.
+TEST_F(FileCommands, EveryFileOperationUsesTheExactName)
+{
+    struct Case {
+        const char* what;
+        QString typed;
+        std::string rendering;
+    };
+    const Case cases[] = {
+        {"greek", QString::fromUtf16(u"\u03A9mega.txt"), "?mega.txt"},
+        {"japanese", QString::fromUtf16(u"\u65E5\u672C.txt"), "??.txt"},
+        {"double quotes", QStringLiteral("a \"quoted\" name.txt"), "a \"quoted\" name.txt"},
+        {"quotes, no extension", QStringLiteral("\"cite\""), "\"cite\""},
+    };
+    writeFile(path("?mega.txt"), "innocent");
+    writeFile(path("quoted.txt"), "innocent");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString typedPath = QString::fromStdString(m_folder) + QLatin1Char('/') + c.typed;
+        QString written = typedPath;
+        if (!c.typed.contains(QLatin1Char('.')))
+            written += QStringLiteral(".txt");
+        const std::string native = written.toStdString();
+
+        type("Premier");
+        Person person;
+        person.typesName(Kind::SaveDialog, typedPath);
+        EXPECT_EQ(kinds(person.watch([&] { choose(m_form->EnregistrerSous1); })), std::vector{Kind::SaveDialog});
+        EXPECT_EQ(readFile(native), "Premier");
+        EXPECT_EQ(m_form->document().nomFichier(), path(c.rendering));
+
+        type("Second");
+        EXPECT_TRUE(person.watch([&] { choose(m_form->Enregistrer1); }).empty());
+        EXPECT_EQ(readFile(native), "Second");
+
+        // Save As proposes the exact name again, and Open reads it.
+        person.cancels(Kind::SaveDialog);
+        const std::vector<Seen> seen = person.watch([&] { choose(m_form->EnregistrerSous1); });
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, platform::fromQString(c.typed));
+        type("");
+        person.typesName(Kind::OpenDialog, written);
+        person.watch([&] { choose(m_form->Ovrire1); });
+        EXPECT_EQ(m_form->Memo1->text(), "Second");
+        EXPECT_EQ(m_form->caption(), core::titleFor(core::nom(platform::fromQString(written))));
+    }
+    EXPECT_EQ(readFile(path("?mega.txt")), "innocent");
+    EXPECT_EQ(readFile(path("quoted.txt")), "innocent");
+    EXPECT_FALSE(fileExists(path("?.txt")));
+    EXPECT_FALSE(fileExists(path("??.txt")));
 }
 
 // A name with accents is single-byte text in the document's state and in

@@ -120,7 +120,7 @@ TEST_F(DocumentFiles, EveryByteValueRoundTrips)
 TEST_F(DocumentFiles, AFailedOpenChangesNothing)
 {
     type("Texte");
-    m_form->document().setNomFichier(path("avant.txt"));
+    m_form->document().setFile(path("avant.txt"), path("avant.txt"), path("avant.txt"));
     m_form->document().setTexteEnregistre("Texte");
     const DocumentView before = view();
 

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -81,12 +82,18 @@ public:
     // picks filter `filter` (1 is the first) when given, and presses Enter.
     Person& chooses(Seen::Kind dialog, const std::string& name, int filter = 0)
     {
+        return typesName(dialog, platform::toQString(name), filter);
+    }
+    // The same with any Unicode text, as a keyboard or an input method
+    // enters it.
+    Person& typesName(Seen::Kind dialog, const QString& name, int filter = 0)
+    {
         return plan(dialog, [name, filter](QDialog& d) {
             auto& files = static_cast<QFileDialog&>(d);
             if (filter > 0)
                 files.selectNameFilter(files.nameFilters().value(filter - 1));
             QLineEdit* field = nameField(files);
-            field->setText(platform::toQString(name));
+            field->setText(name);
             press(*field, Qt::Key_Return);
         });
     }
@@ -157,6 +164,14 @@ private:
             seen.buttons.push_back(platform::fromQString(files->selectedNameFilter()));
             return seen;
         }
+        // The save dialog's question before replacing a file.
+        if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+            seen.kind = Seen::Kind::Box;
+            seen.text = platform::fromQString(box->text());
+            for (QAbstractButton* button : box->buttons())
+                seen.buttons.push_back(platform::fromQString(button->text()));
+            return seen;
+        }
         if (window.objectName() != QLatin1String("VelmoraMessageBox"))
             return seen;
         seen.kind = Seen::Kind::Box;
@@ -198,7 +213,13 @@ private:
         }
         Step step = std::move(m_steps.front());
         m_steps.pop_front();
-        step.act(*window);
+        // Acted on once this poll has returned: an answer that opens a
+        // further modal window (the save dialog's question) must find the
+        // poll free to answer that one too.
+        QTimer::singleShot(0, window, [act = std::move(step.act), target = QPointer<QDialog>(window)] {
+            if (target)
+                act(*target);
+        });
     }
 
     static constexpr qint64 stuckAfterMs = 5000;

@@ -10,9 +10,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace velmora::platform;
 using velmora::test::driveModal;
@@ -96,9 +102,38 @@ TEST(FileDialog, CancelKeepsNameAndFilter)
     EXPECT_EQ(open.filterIndex(), 1);
 }
 
-// Replacing an existing file asks nothing: the dialog closes at once with
-// the name as typed, even under the "all files" filter with no extension.
-TEST(FileDialog, SaveReplacesWithoutAskingAndAddsNoExtension)
+// The question a save dialog asks before replacing a file, answered once it
+// is up; null when none came.
+struct Question {
+    QString text;
+    QStringList buttons;
+};
+
+void answerTheQuestion(const QString& button, std::optional<Question>& seen)
+{
+    QTimer::singleShot(20, [button, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        Question q{box->text(), {}};
+        for (QAbstractButton* b : box->buttons())
+            q.buttons << b->text();
+        seen = q;
+        if (button.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == button)
+                b->click();
+        }
+    });
+}
+
+// Replacing an existing file asks first, in French; Enter answers No, the
+// safe answer, which leaves the dialog open; Yes takes the name as typed,
+// with no extension added.
+TEST(FileDialog, SaveAsksBeforeReplacingAndAddsNoExtension)
 {
     QTemporaryDir dir;
     const QString folder = canonical(dir.path());
@@ -106,13 +141,63 @@ TEST(FileDialog, SaveReplacesWithoutAskingAndAddsNoExtension)
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
 
-    TSaveDialog save(nullptr);
-    save.setFilter(textFilter);
-    save.setFileName(bytes(folder + "/lettre"));
-    Shown shown;
-    ASSERT_TRUE(runDialog(save, shown, QString(), 0, true));
-    EXPECT_EQ(shown.title, QStringLiteral("Enregistrer sous"));
-    EXPECT_EQ(save.fileName(), bytes(folder + "/lettre"));
+    for (const QString& answer : {QString(), QStringLiteral("&Non"), QStringLiteral("&Oui")}) {
+        SCOPED_TRACE(answer.toStdString());
+        TSaveDialog save(nullptr);
+        save.setFilter(textFilter);
+        save.setFileName(bytes(folder + "/autre"));
+        std::optional<Question> question;
+        bool stillOpen = false;
+        bool result = false;
+        const bool driven = driveModal<QFileDialog>([&] { result = save.execute(); }, [&](QFileDialog& d) {
+            nameField(d)->setText(QStringLiteral("lettre"));
+            answerTheQuestion(answer, question);
+            static_cast<QDialog&>(d).accept();
+            stillOpen = d.isVisible();
+            if (stillOpen)
+                d.reject();
+        });
+        EXPECT_TRUE(driven);
+        ASSERT_TRUE(question.has_value());
+        EXPECT_EQ(question->text, QString::fromUtf16(u"Le fichier \u00AB\u00A0lettre\u00A0\u00BB existe d\u00E9j\u00E0.\n"
+                                                     u"Voulez-vous le remplacer\u00A0?"));
+        EXPECT_EQ(question->buttons, (QStringList{QStringLiteral("&Oui"), QStringLiteral("&Non")}));
+        const bool yes = answer == QStringLiteral("&Oui");
+        EXPECT_EQ(result, yes);
+        EXPECT_EQ(stillOpen, !yes);
+        EXPECT_EQ(save.fileName(), bytes(folder + (yes ? "/lettre" : "/autre")));
+    }
+}
+
+// A typed name comes back exactly: double quotes are part of it, not the
+// borders of several names, and a character the code page lacks is "?" in
+// FileName but itself in the native name.
+TEST(FileDialog, TypedNamesComeBackExactly)
+{
+    QTemporaryDir dir;
+    const QString folder = canonical(dir.path());
+    struct Case {
+        QString typed;
+        std::string fileName;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a \"quoted\" name.txt"), "a \"quoted\" name.txt"},
+        {QStringLiteral("\"un\" \"deux\""), "\"un\" \"deux\""},
+        {QString::fromUtf16(u"\u03A9mega.txt"), "?mega.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        TSaveDialog save(nullptr);
+        save.setFileName(bytes(folder + "/x"));
+        Shown shown;
+        ASSERT_TRUE(runDialog(save, shown, c.typed, -1, true));
+        EXPECT_EQ(save.fileName(), bytes(folder) + "/" + c.fileName);
+        EXPECT_EQ(save.nativeFileName(), (folder + "/" + c.typed).toStdString());
+
+        // The next opening proposes the exact name.
+        ASSERT_FALSE(runDialog(save, shown, QString(), -1, false));
+        EXPECT_EQ(shown.name, c.typed);
+    }
 }
 
 // An untitled document proposes the start of its text, which names no
