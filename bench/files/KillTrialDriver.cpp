@@ -1,0 +1,104 @@
+// One save for the kill trial (tools/kill-trial.sh) to interrupt: the write
+// of a large Save As through the document writer, or the quit's writes of
+// the preservation file, each announced on standard output before it
+// starts so that the trial can kill the process part-way.
+//
+//   kill_trial_driver document TARGET MEGABYTES [named]
+//       writes MEGABYTES of text to TARGET as Save As does; "named" takes
+//       the fallback of a file system without unnamed temporary files.
+//   kill_trial_driver preservation PROGRAM_FOLDER [CAPTION]
+//       builds the main window there (offscreen), gives it CAPTION and
+//       writes its preservation file as the quit does, over and over until
+//       killed.
+
+#include "platform/io/SafeFileWriter.h"
+#include "platform/model/ClassRegistry.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TMenuItem.h"
+#include "preserve/Preservation.h"
+#include "ui/DocumentFiles.h"
+#include "ui/TForm1.h"
+
+#include <QApplication>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+using namespace velmora;
+
+namespace {
+
+long realWrite(int fd, const void* data, std::size_t n) { return ::write(fd, data, n); }
+int realFsync(int fd) { return ::fsync(fd); }
+int realRename(const char* from, const char* to) { return ::rename(from, to); }
+int openWithoutUnnamedFiles(const char* path, int flags, unsigned mode)
+{
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open(path, flags, static_cast<mode_t>(mode));
+}
+
+void announce(const char* what)
+{
+    std::printf("%s\n", what);
+    std::fflush(stdout);
+}
+
+int writeDocument(const std::string& target, std::size_t megabytes, bool named)
+{
+    std::string text;
+    text.reserve(megabytes << 20);
+    while (text.size() < (megabytes << 20))
+        text += "Une ligne du document, assez longue pour ressembler \xE0 du texte.\r\n";
+    const auto start = std::chrono::steady_clock::now();
+    announce("writing");
+    if (named) {
+        const platform::SafeFileWriter::SystemCalls calls{&realWrite, &realFsync, &realRename,
+                                                          &openWithoutUnnamedFiles};
+        platform::SafeFileWriter writer(target, calls);
+        writer.write(text.data(), text.size());
+        writer.commit();
+    } else {
+        ui::writeDocument(target, text);
+    }
+    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("done %.0f\n", ms);
+    return 0;
+}
+
+int writePreservation(int argc, char** argv, const std::string& programFolder, const std::string& caption)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::TApplication application;
+    application.setTitle("Scribane");
+    platform::ClassRegistry::instance().registerClass(platform::TMenuItem::staticClassInfo());
+    ui::TForm1 form(nullptr, programFolder);
+    ui::Form1 = &form;
+    form.doCreate();
+    form.setCaption(caption);
+    announce("writing");
+    for (;;)
+        preserve::preserveWindow(form, form.preservationFile());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "document" && argc >= 4)
+        return writeDocument(argv[2], std::strtoul(argv[3], nullptr, 10), argc > 4 && std::string(argv[4]) == "named");
+    if (mode == "preservation" && (argc == 3 || argc == 4))
+        return writePreservation(argc, argv, std::string(argv[2]) + "/", argc == 4 ? argv[3] : "Fen\xEAtre \xE9crite");
+    std::fprintf(stderr, "usage: kill_trial_driver document TARGET MEGABYTES [named]\n"
+                         "       kill_trial_driver preservation PROGRAM_FOLDER [CAPTION]\n");
+    return 2;
+}

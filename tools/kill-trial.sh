@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Interrupts saves with kill -9 at random moments and counts what they leave:
+# a target that is neither its old nor its new content whole is a partial
+# target; any other file left in the folder is a leftover.
+#
+#   tools/kill-trial.sh [TRIALS] [MEGABYTES]     (defaults: 50 trials, 52 MB)
+#
+# Scenarios: a large Save As replacing a file, the same onto a new name, the
+# same on a file system without unnamed temporary files (the named fallback),
+# a save of a hard-linked file (written in place, with its copy aside), and
+# the quit's write of the preservation file. Needs the build in build/.
+set -euo pipefail
+
+trials=${1:-50}
+megabytes=${2:-52}
+root=$(cd "$(dirname "$0")/.." && pwd)
+driver="$root/build/bench/files/kill_trial_driver"
+[[ -x $driver ]] || { echo "build first: $driver is missing" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/velmora-kill-trial.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# Runs the driver with the given arguments, waits until it announces its
+# write, lets it run for a random share of `span` ms, then kills it.
+interrupt() {
+    local span=$1
+    shift
+    coproc DRIVER { exec "$driver" "$@"; }
+    local pid=$DRIVER_PID line
+    read -r line <&"${DRIVER[0]}"
+    local delay=$(( (RANDOM * 32768 + RANDOM) % span ))
+    local seconds
+    printf -v seconds '%d.%03d' $((delay / 1000)) $((delay % 1000))
+    sleep "$seconds"
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# One uninterrupted write: its content is the "new" reference, its time the
+# span over which kills are spread.
+reference() {
+    local folder="$work/reference"
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    local out
+    out=$("$driver" document "$folder/doc.txt" "$megabytes")
+    cp "$folder/doc.txt" "$work/new.ref"
+    local ms=${out##*done }
+    echo $(( ms + 1 ))
+}
+
+report() {
+    printf '%-44s %3d trials: %2d partial targets, %2d with leftovers (%d killed after completing)\n' "$@"
+}
+
+document_trials() {
+    local name=$1 setup=$2 mode=$3 span=$4
+    local partial=0 leftovers=0 completed=0 recoverable=0
+    for ((i = 0; i < trials; i++)); do
+        local folder="$work/t"
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        case $setup in
+            replace) head -c 1000000 /dev/zero | tr '\0' 'o' > "$folder/doc.txt" ;;
+            new) ;;
+            hardlink) head -c 1000000 /dev/zero | tr '\0' 'o' > "$folder/doc.txt"
+                      ln "$folder/doc.txt" "$folder/other.txt" ;;
+        esac
+        cp "$folder/doc.txt" "$work/old.ref" 2>/dev/null || rm -f "$work/old.ref"
+        interrupt "$span" document "$folder/doc.txt" "$megabytes" $mode
+        if [[ -e $folder/doc.txt ]]; then
+            if cmp -s "$folder/doc.txt" "$work/new.ref"; then
+                completed=$((completed + 1))
+            elif ! { [[ -e $work/old.ref ]] && cmp -s "$folder/doc.txt" "$work/old.ref"; }; then
+                partial=$((partial + 1))
+                # Written in place: the old content must be whole beside it.
+                for copy in "$folder"/doc.txt.*~; do
+                    [[ -e $copy ]] && cmp -s "$copy" "$work/old.ref" && recoverable=$((recoverable + 1)) && break
+                done
+            fi
+        fi
+        local others
+        others=$(find "$folder" -mindepth 1 ! -name doc.txt ! -name other.txt | wc -l)
+        (( others > 0 )) && leftovers=$((leftovers + 1))
+    done
+    report "$name" "$trials" "$partial" "$leftovers" "$completed"
+    (( partial > 0 )) && echo "    of the partial targets, $recoverable have their old content whole in the copy aside"
+    return 0
+}
+
+preservation_trials() {
+    local partial=0 leftovers=0 written=0
+    # The file an earlier run left, and the one this run writes.
+    rm -rf "$work/old" "$work/new"
+    mkdir -p "$work/old" "$work/new"
+    interrupt 400 preservation "$work/old" "Ancienne"
+    interrupt 400 preservation "$work/new"
+    for ((i = 0; i < trials; i++)); do
+        local folder="$work/p"
+        rm -rf "$folder"
+        mkdir -p "$folder/Preserve"
+        cp "$work/old/Preserve/TForm1.sav" "$folder/Preserve/TForm1.sav"
+        interrupt 300 preservation "$folder"
+        local file="$folder/Preserve/TForm1.sav"
+        if cmp -s "$file" "$work/new/Preserve/TForm1.sav"; then
+            written=$((written + 1))
+        elif ! cmp -s "$file" "$work/old/Preserve/TForm1.sav"; then
+            partial=$((partial + 1))
+        fi
+        local others
+        others=$(find "$folder/Preserve" -mindepth 1 ! -name TForm1.sav | wc -l)
+        (( others > 0 )) && leftovers=$((leftovers + 1))
+    done
+    report "quit's preservation write (in a loop)" "$trials" "$partial" "$leftovers" "$written"
+}
+
+span=$(reference)
+echo "one ${megabytes} MB Save As takes about ${span} ms; kills spread over that time after it starts"
+document_trials "Save As replacing a file" replace "" "$span"
+document_trials "Save As onto a new name" new "" "$span"
+document_trials "Save As, no unnamed files (named fallback)" replace named "$span"
+document_trials "Save of a hard-linked file (in place)" hardlink "" "$((span * 2))"
+preservation_trials
