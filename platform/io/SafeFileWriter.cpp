@@ -341,10 +341,8 @@ void SafeFileWriter::keepOldContent(const struct stat& status)
         copy = createNamed(m_calls, folder, stem, "~", O_RDWR, named);
     if (copy >= 0) {
         // Readable by whoever could read the file, and the owner's where that
-        // is allowed, so that the owner can take it back.
-        if (::fchown(copy, status.st_uid, status.st_gid) != 0) {
-            // The person's own copy then.
-        }
+        // is allowed, so that the owner can take it back; else the person's.
+        (void)::fchown(copy, status.st_uid, status.st_gid);
         ::fchmod(copy, status.st_mode & 0666u);
         const bool whole = copyContent(m_fd, copy) == status.st_size && ::fsync(copy) == 0;
         if (whole && (unnamed ? linkUnderFreshName(copy, folder, stem, "~", m_backupPath) : !named.empty())) {
