@@ -21,29 +21,14 @@
 
 #include <QApplication>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 using namespace velmora;
 
 namespace {
-
-long realWrite(int fd, const void* data, std::size_t n) { return ::write(fd, data, n); }
-int realFsync(int fd) { return ::fsync(fd); }
-int realRename(const char* from, const char* to) { return ::rename(from, to); }
-int openWithoutUnnamedFiles(const char* path, int flags, unsigned mode)
-{
-    if ((flags & O_TMPFILE) == O_TMPFILE) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    return ::open(path, flags, static_cast<mode_t>(mode));
-}
 
 void announce(const char* what)
 {
@@ -60,9 +45,7 @@ int writeDocument(const std::string& target, std::size_t megabytes, bool named)
     const auto start = std::chrono::steady_clock::now();
     announce("writing");
     if (named) {
-        const platform::SafeFileWriter::SystemCalls calls{&realWrite, &realFsync, &realRename,
-                                                          &openWithoutUnnamedFiles};
-        platform::SafeFileWriter writer(target, calls);
+        platform::SafeFileWriter writer(target, platform::SafeFileWriter::SystemCalls::withoutUnnamedFiles());
         writer.write(text.data(), text.size());
         writer.commit();
     } else {
@@ -97,7 +80,7 @@ int main(int argc, char** argv)
     if (mode == "document" && argc >= 4)
         return writeDocument(argv[2], std::strtoul(argv[3], nullptr, 10), argc > 4 && std::string(argv[4]) == "named");
     if (mode == "preservation" && (argc == 3 || argc == 4))
-        return writePreservation(argc, argv, std::string(argv[2]) + "/", argc == 4 ? argv[3] : "Fen\xEAtre \xE9crite");
+        return writePreservation(argc, argv, std::string(argv[2]) + "/", argc == 4 ? argv[3] : "Fen\xEAtre \xE9" "crite");
     std::fprintf(stderr, "usage: kill_trial_driver document TARGET MEGABYTES [named]\n"
                          "       kill_trial_driver preservation PROGRAM_FOLDER [CAPTION]\n");
     return 2;

@@ -213,6 +213,14 @@ void ignoreBrokenPipes()
 long realWrite(int fd, const void* data, std::size_t n) { return ::write(fd, data, n); }
 int realFsync(int fd) { return ::fsync(fd); }
 int realRename(const char* from, const char* to) { return ::rename(from, to); }
+int openRefusingUnnamedFiles(const char* path, int flags, unsigned mode)
+{
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return systemOpen(path, flags, mode);
+}
 
 } // namespace
 
@@ -221,6 +229,12 @@ int systemOpen(const char* path, int flags, unsigned mode) { return ::open(path,
 const SafeFileWriter::SystemCalls& SafeFileWriter::SystemCalls::real()
 {
     static const SystemCalls calls{&realWrite, &realFsync, &realRename, &systemOpen};
+    return calls;
+}
+
+const SafeFileWriter::SystemCalls& SafeFileWriter::SystemCalls::withoutUnnamedFiles()
+{
+    static const SystemCalls calls{&realWrite, &realFsync, &realRename, &openRefusingUnnamedFiles};
     return calls;
 }
 

@@ -55,6 +55,9 @@ public:
         int (*open)(const char* path, int flags, unsigned mode) = &systemOpen;
 
         static const SystemCalls& real();
+        // The real calls on a file system that lacks unnamed files, for the
+        // checks of the named fallback.
+        static const SystemCalls& withoutUnnamedFiles();
     };
 
     enum class Method { Replace, InPlace };

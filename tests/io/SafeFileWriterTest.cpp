@@ -84,17 +84,7 @@ int failingFsync(int) { errno = EIO; return -1; }
 int realFsync(int fd) { return ::fsync(fd); }
 int failingRename(const char*, const char*) { errno = EXDEV; return -1; }
 int realRename(const char* from, const char* to) { return ::rename(from, to); }
-// A file system without unnamed files.
-int openWithoutUnnamedFiles(const char* path, int flags, unsigned mode)
-{
-    if ((flags & O_TMPFILE) == O_TMPFILE) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    return ::open(path, flags, static_cast<mode_t>(mode));
-}
-
-const SafeFileWriter::SystemCalls namedTemporaries{&realWrite, &realFsync, &realRename, &openWithoutUnnamedFiles};
+const SafeFileWriter::SystemCalls& namedTemporaries = SafeFileWriter::SystemCalls::withoutUnnamedFiles();
 
 // The user a root test hands files to, and runs as: nobody.
 constexpr uid_t otherUser = 65534;
@@ -489,7 +479,7 @@ TEST(SafeFileWriterTest, FailedInPlaceWritePutsTheOldContentBack)
     const Case cases[] = {
         {"no space part-way", {&writeUntilBudgetRunsOut, &realFsync, &realRename}, 3000},
         {"flush fails", {&realWrite, &failingFsync, &realRename}, 0},
-        {"no space, named copy", {&writeUntilBudgetRunsOut, &realFsync, &realRename, &openWithoutUnnamedFiles}, 10},
+        {"no space, named copy", {&writeUntilBudgetRunsOut, &realFsync, &realRename, namedTemporaries.open}, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
