@@ -25,8 +25,9 @@ namespace velmora::ui {
 // reading it) leaves the memo as it was.
 std::string loadDocument(platform::TMemo& memo, const std::string& path);
 
-// Writes `text` byte for byte to the file at `path`, adding nothing. The write
-// is safe: a new file beside the target, flushed, then renamed over it, so a
+// Writes `text` byte for byte to the file at `path`, adding nothing, through
+// SafeFileWriter: replaced in one step where that keeps the file's links and
+// owner, else written in place with its old content copied aside, so that a
 // failure (FileCreateError, StreamWriteError) leaves the earlier file whole.
 void writeDocument(const std::string& path, std::string_view text);
 

@@ -1,9 +1,8 @@
 #include "platform/widgets/TOpenDialog.h"
 
 #include "platform/model/ClassInfo.h"
-#include "platform/widgets/qt/QtConvert.h"
-
 #include "platform/text/CodePage.h"
+#include "platform/widgets/qt/QtConvert.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,7 +118,6 @@ private:
                                        "Voulez-vous le remplacer\u00A0?")
                             .arg(name),
                         QMessageBox::NoButton, this);
-        box.setObjectName(QStringLiteral("VelmoraReplaceQuestion"));
         QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
         box.setDefaultButton(no);

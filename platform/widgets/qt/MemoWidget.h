@@ -7,7 +7,8 @@ namespace velmora::platform {
 // The Qt plain-text control behind a TMemo. Text enters the document only
 // as single bytes: every way in (keys, input methods, paste, drop) reduces
 // it to the system code page first, so that a character the page lacks
-// shows as '?' at once and the change stays one undo step. It also leaves
+// shows as '?' at once and the change stays one undo step. What goes out to
+// the clipboard or a drag is exactly the selected characters. It also leaves
 // Enter to the window when the memo does not take it.
 class MemoWidget : public QPlainTextEdit {
 public:
