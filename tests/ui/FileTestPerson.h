@@ -113,6 +113,7 @@ public:
     const std::vector<Seen>& watch(const std::function<void()>& command)
     {
         m_seen.clear();
+        m_answered.clear();
         m_sawProgress = false;
         QTimer poll;
         poll.setInterval(5);
@@ -194,7 +195,11 @@ private:
             m_sawProgress = true;
             return;
         }
-        if (window == m_handled) {
+        // A window answered before shows again for a moment while a further
+        // one it opened closes (a file dialog finishing after the question
+        // it asked); with nothing more planned, it is waited for to close.
+        const bool finishing = m_steps.empty() && m_answered.contains(window);
+        if (window == m_handled || finishing) {
             // A window that stays open after its answer would hang the test.
             if (m_since.elapsed() > stuckAfterMs) {
                 ADD_FAILURE() << "a " << kindName(m_seen.back().kind) << " stayed open after its answer";
@@ -203,6 +208,7 @@ private:
             return;
         }
         m_handled = window;
+        m_answered.append(window);
         m_since.start();
         Seen seen = describe(*window);
         m_seen.push_back(seen);
@@ -227,6 +233,7 @@ private:
     std::deque<Step> m_steps;
     std::vector<Seen> m_seen;
     QPointer<QDialog> m_handled;
+    QList<QDialog*> m_answered;
     QElapsedTimer m_since;
     bool m_sawProgress = false;
 };
