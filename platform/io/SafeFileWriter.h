@@ -18,7 +18,8 @@ int systemOpen(const char* path, int flags, unsigned mode);
 // - Replace: the bytes go to a new temporary file beside the target, and
 //   commit() flushes it to disk and renames it over the target in one step.
 //   The temporary file is unnamed (O_TMPFILE) until just before the rename,
-//   so an interrupted write leaves nothing behind; a file system without
+//   so an interrupted write leaves nothing behind (only a kill landing
+//   between the naming and the rename can); a file system without
 //   unnamed files gets a named ".<name>.XXXXXX" instead, removed on failure.
 //   This is the way whenever it keeps what the file is: a new file, or a
 //   regular file with one link whose owner and group the temporary file can
