@@ -4,16 +4,10 @@
 #include "core/LineEnds.h"
 #include "platform/io/FileSource.h"
 #include "platform/io/SafeFileWriter.h"
-#include "platform/widgets/qt/QtConvert.h"
+#include "platform/text/TextSteps.h"
+#include "platform/widgets/Progress.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
-
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDialog>
-#include <QLabel>
-#include <QProgressBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdint>
@@ -37,63 +31,11 @@ constexpr double readShare = 0.05;
 constexpr double lineEndShare = 0.05;
 
 // The busy cursor while a document is read or written.
-class BusyCursor {
-public:
-    BusyCursor() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_set)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool m_set;
-};
-
-// The box that shows how far a large load has come. It is application-modal
-// so that no command, key or close request reaches the window while the memo
-// is half filled, and it cannot be closed itself: the load ends it.
-class LoadProgress : public QDialog {
-public:
-    explicit LoadProgress(const std::string& path) : QDialog(QApplication::activeWindow())
-    {
-        setObjectName(QStringLiteral("VelmoraLoadProgress"));
-        if (platform::TApplication* app = platform::TApplication::instance())
-            setWindowTitle(platform::toQString(app->title()));
-        setWindowModality(Qt::ApplicationModal);
-        setWindowFlag(Qt::WindowCloseButtonHint, false);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(
-            QStringLiteral("Ouverture de %1...").arg(QString::fromStdString(core::nom(path))), this));
-        m_bar = new QProgressBar(this);
-        m_bar->setRange(0, steps);
-        m_bar->setMinimumWidth(320);
-        layout->addWidget(m_bar);
-        show();
-        QCoreApplication::processEvents();
-    }
-
-    // Shows `share` (0 to 1) of the load done and lets the window repaint.
-    void advance(double share)
-    {
-        m_bar->setValue(static_cast<int>(std::clamp(share, 0.0, 1.0) * steps));
-        QCoreApplication::processEvents();
-    }
-
-protected:
-    void reject() override {}
-    void closeEvent(QCloseEvent* event) override { event->ignore(); }
-
-private:
-    static constexpr int steps = 1000;
-    QProgressBar* m_bar = nullptr;
-};
+platform::BusyState busy()
+{
+    platform::TApplication* app = platform::TApplication::instance();
+    return app ? app->busy() : platform::BusyState();
+}
 
 // Every byte of the file, read in steps. A file that grows while it is read,
 // or a device that reports no size, is read on only up to what the memo can
@@ -124,24 +66,18 @@ std::string readDocumentBytes(platform::FileSource& source, const std::function<
     return bytes;
 }
 
-// The text with uniform line ends, made in steps. A step never ends on a CR,
-// whose pairing depends on the byte after it, so the steps join into exactly
-// what one pass over the whole text gives.
+// The text with uniform line ends, made in steps that join into exactly what
+// one pass over the whole text gives.
 std::string normalizedInSteps(const std::string& bytes, const std::function<void(double)>& progress)
 {
     if (!progress)
         return core::normalizeToCrLf(bytes);
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 32 + 16);
-    const std::string_view all(bytes);
-    for (std::size_t at = 0; at < all.size();) {
-        std::size_t end = std::min(at + lineEndStep, all.size());
-        while (end < all.size() && all[end - 1] == '\r')
-            ++end;
-        text += core::normalizeToCrLf(all.substr(at, end - at));
-        at = end;
-        progress(static_cast<double>(at) / static_cast<double>(all.size()));
-    }
+    platform::forEachTextStep(bytes, lineEndStep, [&](std::string_view piece, std::size_t done) {
+        text += core::normalizeToCrLf(piece);
+        progress(static_cast<double>(done) / static_cast<double>(bytes.size()));
+    });
     return text;
 }
 
@@ -149,16 +85,20 @@ std::string normalizedInSteps(const std::string& bytes, const std::function<void
 
 std::string loadDocument(platform::TMemo& memo, const std::string& path)
 {
-    const BusyCursor busy;
+    const platform::BusyState busyState = busy();
     platform::FileSource source(path);
     if (source.sizeAtOpen() > platform::TMemo::capacity)
         throw platform::MemoCapacityError();
-    std::unique_ptr<LoadProgress> shown;
+    std::unique_ptr<platform::Progress> shown;
     std::function<void(double)> readProgress;
     std::function<void(double)> lineEndProgress;
     std::function<void(double)> fillProgress;
     if (source.sizeAtOpen() >= largeDocument) {
-        shown = std::make_unique<LoadProgress>(path);
+        platform::TApplication* app = platform::TApplication::instance();
+        if (app)
+            shown = app->showProgress("Ouverture de " + core::nom(path) + "...");
+    }
+    if (shown) {
         readProgress = [&shown](double share) { shown->advance(share * readShare); };
         lineEndProgress = [&shown](double share) { shown->advance(readShare + share * lineEndShare); };
         constexpr double before = readShare + lineEndShare;
@@ -171,7 +111,7 @@ std::string loadDocument(platform::TMemo& memo, const std::string& path)
 
 void writeDocument(const std::string& path, std::string_view text)
 {
-    const BusyCursor busy;
+    const platform::BusyState busyState = busy();
     platform::writeFileSafely(path, text);
 }
 

@@ -1,51 +1,11 @@
 #include "ui/TForm1.h"
 
 #include "core/TimeFormat.h"
+#include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TMenuItem.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
 namespace velmora::ui {
-
-namespace {
-
-// The long time format of the regional settings. It is read once at start
-// and again whenever the system announces new settings to the application,
-// so that a time stamp always follows the settings in force.
-class LongTimeFormatWatch : public QObject {
-public:
-    explicit LongTimeFormatWatch(QCoreApplication* app) : QObject(app), m_format(core::longTimeFormatFromLocale())
-    {
-        app->installEventFilter(this);
-    }
-
-    const core::LongTimeFormat& format() const { return m_format; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The application passes the announcement on to every widget; the
-        // format is rebuilt once, when it reaches the application itself.
-        if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance())
-            m_format = core::longTimeFormatFromLocale();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    core::LongTimeFormat m_format;
-};
-
-// NOTE: the watch belongs to the application object, which deletes it; it
-// is created at the first call, which the window's creation makes.
-const core::LongTimeFormat& longTimeFormat()
-{
-    static LongTimeFormatWatch* watch = new LongTimeFormatWatch(QCoreApplication::instance());
-    return watch->format();
-}
-
-} // namespace
 
 // The commands of the edit menu and the selection watch. Undo and the
 // clipboard commands are the edit control's own operations.
@@ -65,10 +25,20 @@ void TForm1::Slecitionnertout1Click(Component*) { Memo1->selectAll(); }
 // empties undo, so the stamp cannot be undone.
 void TForm1::h1Click(Component*)
 {
-    Memo1->setText(Memo1->text() + core::formatCurrentTime(longTimeFormat()));
+    if (!m_settingsWatch)
+        prepareHeure();
+    Memo1->setText(Memo1->text() + core::formatCurrentTime(m_longTimeFormat));
 }
 
-void TForm1::prepareHeure() { longTimeFormat(); }
+// The long time format of the regional settings is read now and again
+// whenever the system announces new settings, so that a time stamp always
+// follows the settings in force.
+void TForm1::prepareHeure()
+{
+    m_longTimeFormat = core::longTimeFormatFromLocale();
+    if (platform::TApplication* app = platform::TApplication::instance())
+        m_settingsWatch = app->watchSettings([this] { m_longTimeFormat = core::longTimeFormatFromLocale(); });
+}
 
 // Cut and Copy are offered only while text is selected; between ticks their
 // shortcuts keep the state of the last tick.

@@ -1,6 +1,7 @@
 #include "ui/TForm1.h"
 
 #include "platform/model/ClassInfo.h"
+#include "platform/widgets/TApplication.h"
 #include "platform/widgets/TColorDialog.h"
 #include "platform/widgets/TFindDialog.h"
 #include "platform/widgets/TFontDialog.h"
@@ -25,6 +26,8 @@ using namespace platform;
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(Component* owner) : TForm(owner) {}
+
+TForm1::~TForm1() = default;
 
 TForm1::TForm1(Component* owner, const std::string& preserveHome) : TForm(owner)
 {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/DocumentState.h"
+#include "core/TimeFormat.h"
 #include "platform/widgets/TForm.h"
 
+#include <memory>
 #include <string>
 
 namespace velmora::platform {
@@ -19,6 +21,7 @@ class TPageSetupDialog;
 class TReplaceDialog;
 class TFindDialog;
 class TTimer;
+class SettingsWatch;
 } // namespace velmora::platform
 
 namespace velmora::ui {
@@ -37,6 +40,7 @@ public:
     TForm1(Component* owner, const std::string& preserveHome);
     // An empty window, as a stream is read into it.
     explicit TForm1(Component* owner);
+    ~TForm1() override;
 
     static const platform::ClassInfo& staticClassInfo();
     const platform::ClassInfo& classInfo() const override;
@@ -137,6 +141,8 @@ public:
 private:
     std::string m_dossierPreserve;
     core::DocumentState m_document;
+    core::LongTimeFormat m_longTimeFormat;
+    std::unique_ptr<platform::SettingsWatch> m_settingsWatch;
 };
 
 // The main window, set when it is created.

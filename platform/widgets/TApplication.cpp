@@ -4,6 +4,7 @@
 #include "platform/model/ShortCut.h"
 #include "platform/widgets/EventGuard.h"
 #include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/qt/ProgressBox.h"
 #include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TForm.h"
 #include "platform/widgets/TMainMenu.h"
@@ -32,6 +33,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The application passes the announcement on to every widget; the
+        // watches hear it once, when it reaches the application itself.
+        if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance())
+            m_app.announceSettingsChange();
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
             return QObject::eventFilter(watched, event);
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -162,6 +167,51 @@ void TApplication::destroyForms()
         form->beforeDestruction();
         m_forms.pop_back();
         delete form;
+    }
+}
+
+BusyState::BusyState(Shown) : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+{
+    if (m_shown)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyState::~BusyState()
+{
+    if (m_shown)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+BusyState TApplication::busy() { return BusyState(BusyState::Shown{}); }
+
+std::unique_ptr<Progress> TApplication::showProgress(const std::string& text)
+{
+    return std::make_unique<ProgressBox>(toQString(m_title), QString::fromStdString(text));
+}
+
+SettingsWatch::SettingsWatch(const std::shared_ptr<Handlers>& handlers, std::function<void()> handler)
+    : m_handlers(handlers), m_entry(handlers->insert(handlers->end(), std::move(handler)))
+{
+}
+
+SettingsWatch::~SettingsWatch()
+{
+    if (std::shared_ptr<Handlers> handlers = m_handlers.lock())
+        handlers->erase(m_entry);
+}
+
+std::unique_ptr<SettingsWatch> TApplication::watchSettings(std::function<void()> handler)
+{
+    return std::make_unique<SettingsWatch>(m_settingsHandlers, std::move(handler));
+}
+
+void TApplication::announceSettingsChange()
+{
+    // A handler may end its own watch; the next entry is taken first.
+    for (auto entry = m_settingsHandlers->begin(); entry != m_settingsHandlers->end();) {
+        auto next = std::next(entry);
+        runGuarded(*entry);
+        entry = next;
     }
 }
 

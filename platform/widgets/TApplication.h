@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +10,40 @@ class QKeyEvent;
 
 namespace velmora::platform {
 
+class Progress;
 class TForm;
+
+// While it lives, the busy cursor shows over the program's windows; states
+// nest. An empty state, as default-constructed, shows nothing.
+class BusyState {
+public:
+    BusyState() = default;
+    ~BusyState();
+    BusyState(const BusyState&) = delete;
+    BusyState& operator=(const BusyState&) = delete;
+
+private:
+    friend class TApplication;
+    struct Shown {};
+    explicit BusyState(Shown);
+    bool m_shown = false;
+};
+
+// A settings-change notification: while it lives, its handler runs each
+// time the system announces new regional settings to the program. It may
+// outlive the application object, and then runs no more.
+class SettingsWatch {
+public:
+    using Handlers = std::list<std::function<void()>>;
+    SettingsWatch(const std::shared_ptr<Handlers>& handlers, std::function<void()> handler);
+    ~SettingsWatch();
+    SettingsWatch(const SettingsWatch&) = delete;
+    SettingsWatch& operator=(const SettingsWatch&) = delete;
+
+private:
+    std::weak_ptr<Handlers> m_handlers;
+    Handlers::iterator m_entry;
+};
 
 // The application object: its title, its windows in creation order (the
 // first is the main window), the message loop, and the routing of shortcut
@@ -41,14 +76,27 @@ public:
     // pre-destruction step.
     void destroyForms();
 
+    // The busy state of the program, while a document is read or written,
+    // say.
+    [[nodiscard]] BusyState busy();
+    // A modal box captioned with the title that shows how far a long task
+    // has come, with `text` above its bar; see Progress. The text is UTF-8,
+    // since it may name a file by its native path.
+    [[nodiscard]] std::unique_ptr<Progress> showProgress(const std::string& text);
+    // Runs `handler` each time the system announces new regional settings,
+    // until the returned watch ends.
+    [[nodiscard]] std::unique_ptr<SettingsWatch> watchSettings(std::function<void()> handler);
+
     // Offers a key press to the main window's menu. True when a shortcut
     // took it (also when its entry is disabled and it did nothing).
     bool routeShortCut(const QKeyEvent& event);
 
 private:
     class EventRouter;
+    void announceSettingsChange();
     std::string m_title;
     std::vector<TForm*> m_forms;
+    std::shared_ptr<SettingsWatch::Handlers> m_settingsHandlers = std::make_shared<SettingsWatch::Handlers>();
     std::unique_ptr<EventRouter> m_router;
     bool m_terminated = false;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/model/ClassInfo.h"
 #include "platform/model/IdentTables.h"
+#include "platform/text/TextSteps.h"
 #include "platform/widgets/EventGuard.h"
+#include "platform/widgets/TApplication.h"
 #include "platform/widgets/qt/MemoText.h"
 #include "platform/widgets/qt/MemoWidget.h"
 #include "platform/widgets/qt/QtConvert.h"
@@ -75,19 +77,12 @@ void TMemo::setText(const std::string& text, const std::function<void(double)>& 
         throw MemoCapacityError();
     // A large text takes seconds to lay out; the busy cursor says so.
     constexpr std::size_t largeText = 1024 * 1024;
-    const bool busy = text.size() >= largeText && qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    TApplication* app = TApplication::instance();
+    const BusyState busy = text.size() >= largeText && app ? app->busy() : BusyState();
     struct Restore {
         TMemo& memo;
-        bool busy;
-        ~Restore()
-        {
-            memo.m_settingText = false;
-            if (busy)
-                QGuiApplication::restoreOverrideCursor();
-        }
-    } restore{*this, busy};
+        ~Restore() { memo.m_settingText = false; }
+    } restore{*this};
     m_settingText = true;
     MemoWidget* edit = m_qt->edit;
     // About 40 ms per step on a desktop machine, wrapped or not; filling in
@@ -105,18 +100,11 @@ void TMemo::setText(const std::string& text, const std::function<void(double)>& 
         const bool undo = doc->isUndoRedoEnabled();
         doc->setUndoRedoEnabled(false);
         QTextCursor cursor = edit->textCursor();
-        const std::string_view all(text);
-        for (std::size_t at = 0; at < all.size();) {
-            // A step never ends between the CR and the LF of one line break,
-            // which would make two breaks of it.
-            std::size_t end = std::min(at + stepLength, all.size());
-            while (end < all.size() && all[end - 1] == '\r')
-                ++end;
+        forEachTextStep(text, stepLength, [&](std::string_view piece, std::size_t done) {
             cursor.movePosition(QTextCursor::End);
-            cursor.insertText(memotext::toDocument(all.substr(at, end - at)));
-            at = end;
-            progress(static_cast<double>(at) / static_cast<double>(all.size()));
-        }
+            cursor.insertText(memotext::toDocument(piece));
+            progress(static_cast<double>(done) / static_cast<double>(text.size()));
+        });
         doc->setUndoRedoEnabled(undo);
         doc->setModified(false);
     }

@@ -191,7 +191,7 @@ private:
         // A large load's progress box needs no answer.
         if (!window)
             return;
-        if (window->objectName() == QLatin1String("VelmoraLoadProgress")) {
+        if (window->objectName() == QLatin1String("VelmoraProgress")) {
             m_sawProgress = true;
             return;
         }

@@ -1,0 +1,37 @@
+#include "platform/widgets/qt/ProgressBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora::platform {
+
+ProgressBox::ProgressBox(const QString& caption, const QString& text) : QDialog(QApplication::activeWindow())
+{
+    setObjectName(QStringLiteral("VelmoraProgress"));
+    setWindowTitle(caption);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(text, this));
+    m_bar = new QProgressBar(this);
+    m_bar->setRange(0, steps);
+    m_bar->setMinimumWidth(320);
+    layout->addWidget(m_bar);
+    show();
+    QCoreApplication::processEvents();
+}
+
+void ProgressBox::advance(double share)
+{
+    m_bar->setValue(static_cast<int>(std::clamp(share, 0.0, 1.0) * steps));
+    QCoreApplication::processEvents();
+}
+
+void ProgressBox::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+} // namespace velmora::platform
