@@ -23,12 +23,9 @@
 
 #include "core/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
-#include "platform/model/ClassRegistry.h"
 #include "platform/widgets/qt/MemoText.h"
-#include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
-#include "platform/widgets/TMenuItem.h"
-#include "platform/model/ClassInfo.h"
+#include "ui/Program.h"
 #include "ui/TForm1.h"
 
 #include <QApplication>
@@ -233,10 +230,7 @@ double plainSaveMs(platform::TMemo& memo, const std::string& file)
 
 int measureCommands(int argc, char** argv, const std::string& file, bool wrap)
 {
-    QApplication app(argc, argv);
-    platform::TApplication application;
-    application.setTitle("Scribane");
-    platform::ClassRegistry::instance().registerClass(platform::TMenuItem::staticClassInfo());
+    ui::Program program(argc, argv, ui::Program::Display::Desktop);
 
     char programFolder[] = "/tmp/velmora-files-bench.XXXXXX";
     if (!::mkdtemp(programFolder))

@@ -13,7 +13,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSessionManager>
+#include <QTranslator>
 #include <QWidget>
 
 #include <new>
@@ -98,9 +101,14 @@ constexpr FontSubstitute fontSubstitutes[] = {
 
 } // namespace
 
-TApplication::TApplication() : m_router(std::make_unique<EventRouter>(*this))
+TApplication::TApplication(int& argc, char** argv)
+    : m_qtApplication(std::make_unique<QApplication>(argc, argv)), m_qtTexts(std::make_unique<QTranslator>()),
+      m_router(std::make_unique<EventRouter>(*this))
 {
     s_instance = this;
+    if (m_qtTexts->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTexts.get());
     for (const FontSubstitute& f : fontSubstitutes)
         QFont::insertSubstitution(QString::fromLatin1(f.family), QString::fromLatin1(f.substitute));
     qApp->installEventFilter(m_router.get());

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+class QApplication;
 class QKeyEvent;
+class QTranslator;
 
 namespace velmora::platform {
 
@@ -50,8 +52,10 @@ private:
 // keys to the main window's menu before any focused control sees them.
 class TApplication {
 public:
-    // Needs the QApplication to exist already.
-    TApplication();
+    // Starts Qt's application on the command line, which Qt may take its
+    // own options from, with Qt's standard dialogs in French as the rest of
+    // the interface.
+    TApplication(int& argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -94,6 +98,9 @@ public:
 private:
     class EventRouter;
     void announceSettingsChange();
+    // Declared first, so that Qt's application goes last.
+    std::unique_ptr<QApplication> m_qtApplication;
+    std::unique_ptr<QTranslator> m_qtTexts;
     std::string m_title;
     std::vector<TForm*> m_forms;
     std::shared_ptr<SettingsWatch::Handlers> m_settingsHandlers = std::make_shared<SettingsWatch::Handlers>();

@@ -9,13 +9,10 @@
 
 #include "platform/io/MemorySink.h"
 #include "platform/io/MemorySource.h"
-#include "platform/model/ClassInfo.h"
-#include "platform/model/ClassRegistry.h"
-#include "platform/widgets/TApplication.h"
-#include "platform/widgets/TMenuItem.h"
 #include "preserve/Preservation.h"
 #include "stream/StreamWriter.h"
 #include "tests/fuzz/FuzzOracle.h"
+#include "ui/Program.h"
 #include "ui/TForm1.h"
 
 #include <QApplication>
@@ -49,13 +46,8 @@ std::string readAndWrite(const std::string& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Both live for the whole run, as in the program.
-    static QApplication qtApplication(*argc, *argv);
-    static platform::TApplication application;
-    application.setTitle("Scribane");
-    platform::ClassRegistry::instance().registerClass(platform::TMenuItem::staticClassInfo());
+    // The program's start lives for the whole run, as in the program.
+    static ui::Program program(*argc, *argv, ui::Program::Display::OffscreenUnlessAsked);
     return 0;
 }
 

@@ -8,7 +8,7 @@
 #include "platform/io/FileErrors.h"
 #include "preserve/FailureKind.h"
 #include "tests/preserve/PreserveTestSupport.h"
-#include "tools/stream/BuiltInLayouts.h"
+#include "ui/BuiltInLayouts.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -103,7 +103,7 @@ const DamagedFile damagedFiles[] = {
     {"an empty file", [] { return std::string(); }, "Stream read error"},
     // foreign
     {"a text document", [] { return std::string("Bonjour\r\n"); }, "Invalid stream format"},
-    {"another window's layout", [] { return velmora::tools::builtInLayoutStream("TOKBOTTOMDLG").value(); },
+    {"another window's layout", [] { return velmora::ui::builtInLayoutStream("TOKBOTTOMDLG").value(); },
      "Class TLabel not found"},
     {"a component class the window does not declare",
      [] {

@@ -1,7 +1,7 @@
 #include "tests/preserve/PreserveTestSupport.h"
 
 #include "platform/io/ReadFileBytes.h"
-#include "tools/stream/BuiltInLayouts.h"
+#include "ui/BuiltInLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ void quietRun(const std::string& programFolder)
     endRun(form);
 }
 
-std::string form1LayoutStream() { return tools::builtInLayoutStream("TFORM1").value(); }
+std::string form1LayoutStream() { return ui::builtInLayoutStream("TFORM1").value(); }
 
 std::string fileBytes(const std::string& path) { return platform::readFileBytes(path); }
 

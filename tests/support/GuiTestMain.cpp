@@ -1,24 +1,14 @@
-// The main of every GUI test program: one application object for the whole
-// program, set up as the program's entry sets it up, on Qt's offscreen
-// platform unless QT_QPA_PLATFORM names another.
+// The main of every GUI test program: the program's own start, once for the
+// whole program, on Qt's offscreen platform unless QT_QPA_PLATFORM names
+// another (also when the test list is gathered at build time).
 
-#include "platform/model/ClassRegistry.h"
-#include "platform/widgets/TApplication.h"
-#include "platform/widgets/TMenuItem.h"
-#include "platform/model/ClassInfo.h"
-
-#include <QApplication>
+#include "ui/Program.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qtApplication(argc, argv);
-    velmora::platform::TApplication application;
-    application.setTitle("Scribane");
-    velmora::platform::ClassRegistry::instance().registerClass(velmora::platform::TMenuItem::staticClassInfo());
+    velmora::ui::Program program(argc, argv, velmora::ui::Program::Display::OffscreenUnlessAsked);
     return RUN_ALL_TESTS();
 }

@@ -3,7 +3,6 @@
 
 #include "ModalDriver.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/widgets/TApplication.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -61,8 +60,6 @@ ModalResult answer(unsigned buttons, Gesture gesture, MessageKind kind = Message
 // habits; the caption follows the kind of box.
 TEST(MessageBox, ButtonsInFixedOrderAndCaptions)
 {
-    TApplication application;
-    application.setTitle("Scribane");
     std::vector<std::string> captions;
     std::string title;
     driveModal<QDialog>([&] { messageBox("Texte", MessageKind::Custom, mbYes | mbNo | mbOK | mbCancel); },

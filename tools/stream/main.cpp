@@ -19,8 +19,8 @@
 #include "platform/text/CodePage.h"
 #include "preserve/Preservation.h"
 #include "stream/StreamDump.h"
-#include "tools/stream/BuiltInLayouts.h"
-#include "tools/stream/GuiSession.h"
+#include "ui/BuiltInLayouts.h"
+#include "ui/Program.h"
 #include "ui/TForm1.h"
 
 #include <QCoreApplication>
@@ -32,6 +32,16 @@
 using namespace velmora;
 
 namespace {
+
+// The program's start as the editor makes it, on Qt's offscreen platform
+// unless QT_QPA_PLATFORM names another; Qt sees none of this tool's
+// arguments.
+struct ProgramStart {
+    int argc = 1;
+    char name[sizeof "velmora-stream"] = "velmora-stream";
+    char* argv[2] = {name, nullptr};
+    ui::Program program{argc, argv, ui::Program::Display::OffscreenUnlessAsked};
+};
 
 int usage()
 {
@@ -64,7 +74,7 @@ int dump(const std::string& path)
 // window's creation handler is not run: what is checked is the file.
 int check(const std::string& path)
 {
-    tools::GuiSession session;
+    const ProgramStart start;
     ui::TForm1 window(nullptr);
     preserve::restoreWindow(window, path);
     // The program's message loop delivers what building the window posted;
@@ -76,11 +86,11 @@ int check(const std::string& path)
 
 int layout(const std::string& name)
 {
-    tools::GuiSession session;
-    std::optional<std::string> bytes = tools::builtInLayoutStream(name);
+    const ProgramStart start;
+    std::optional<std::string> bytes = ui::builtInLayoutStream(name);
     if (!bytes) {
         std::fprintf(stderr, "velmora-stream: no built-in layout %s (one of:", name.c_str());
-        for (const std::string& known : tools::builtInLayoutNames())
+        for (const std::string& known : ui::builtInLayoutNames())
             std::fprintf(stderr, " %s", known.c_str());
         std::fprintf(stderr, ")\n");
         return 1;

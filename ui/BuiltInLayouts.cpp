@@ -1,4 +1,4 @@
-#include "tools/stream/BuiltInLayouts.h"
+#include "ui/BuiltInLayouts.h"
 
 #include "platform/io/MemorySink.h"
 #include "platform/model/Component.h"
@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace velmora::tools {
+namespace velmora::ui {
 
 namespace {
 
@@ -31,12 +31,12 @@ struct Layout {
 const Layout layouts[] = {
     {"TFORM1",
      [] {
-         auto form = std::make_unique<ui::TForm1>(nullptr);
-         ui::buildForm1Layout(*form);
+         auto form = std::make_unique<TForm1>(nullptr);
+         buildForm1Layout(*form);
          return std::unique_ptr<platform::Component>(std::move(form));
      }},
-    {"TOKRIGHTDLG", [] { return std::unique_ptr<platform::Component>(new ui::TOKRightDlg(nullptr)); }},
-    {"TOKBOTTOMDLG", [] { return std::unique_ptr<platform::Component>(new ui::TOKBottomDlg(nullptr)); }},
+    {"TOKRIGHTDLG", [] { return std::unique_ptr<platform::Component>(new TOKRightDlg(nullptr)); }},
+    {"TOKBOTTOMDLG", [] { return std::unique_ptr<platform::Component>(new TOKBottomDlg(nullptr)); }},
 };
 
 } // namespace
@@ -60,4 +60,4 @@ std::optional<std::string> builtInLayoutStream(std::string_view name)
     return std::nullopt;
 }
 
-} // namespace velmora::tools
+} // namespace velmora::ui

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::tools {
+namespace velmora::ui {
 
 // The names of the built-in layouts: the window classes in upper case.
 std::vector<std::string> builtInLayoutNames();
@@ -13,7 +13,7 @@ std::vector<std::string> builtInLayoutNames();
 // The stream of the named built-in layout (letter case ignored), written by
 // the stream writer from the window built by code; none for an unknown
 // name. The main window is built into an empty window, so no Preserve
-// folder is looked at or made. Needs a GuiSession.
+// folder is looked at or made. Needs a Program.
 std::optional<std::string> builtInLayoutStream(std::string_view name);
 
-} // namespace velmora::tools
+} // namespace velmora::ui
