@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/model/Component.h"
+#include "platform/widgets/MenuEntries.h"
 
 #include <vector>
 
@@ -20,13 +21,11 @@ public:
     static const ClassInfo& staticClassInfo();
     const ClassInfo& classInfo() const override;
 
-    const std::vector<TMenuItem*>& items() const { return m_items; }
-    void add(TMenuItem* item);
-    void insert(int index, TMenuItem* item);
-    void remove(TMenuItem* item);
+    const std::vector<TMenuItem*>& items() const { return m_entries.items(); }
+    MenuEntries& entries() { return m_entries; }
 
     // The first entry in menu order with that shortcut, or null.
-    TMenuItem* findShortCut(int shortCut) const;
+    TMenuItem* findShortCut(int shortCut) const { return m_entries.findShortCut(shortCut); }
 
     void setChildOrder(Component* child, int order) override;
     std::vector<Component*> streamChildren(const Component& root) const override;
@@ -34,11 +33,9 @@ public:
     QMenuBar* menuBar() const;
 
 private:
-    friend class TMenuItem;
-
-    std::vector<TMenuItem*> m_items;
     struct QtSide;
     QtSide* m_qt;
+    MenuEntries m_entries;
 };
 
 } // namespace velmora::platform

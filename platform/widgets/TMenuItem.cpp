@@ -10,9 +10,6 @@
 #include <QMenu>
 #include <QPointer>
 
-#include <algorithm>
-#include <iterator>
-
 namespace velmora::platform {
 
 struct TMenuItem::QtSide {
@@ -20,7 +17,21 @@ struct TMenuItem::QtSide {
     QPointer<QMenu> subMenu;
 };
 
-TMenuItem::TMenuItem(Component* owner) : Component(owner), m_qt(new QtSide)
+TMenuItem::TMenuItem(Component* owner)
+    : Component(owner), m_qt(new QtSide),
+      m_entries(nullptr, {[this](TMenuItem* item, TMenuItem* next) {
+                              subMenu()->insertAction(next ? next->action() : nullptr, item->action());
+                          },
+                          [this](TMenuItem* item) {
+                              if (!m_qt->subMenu)
+                                  return;
+                              m_qt->subMenu->removeAction(item->action());
+                              // An entry without sub-entries opens no drop-down.
+                              if (items().empty()) {
+                                  m_qt->action->setMenu(nullptr);
+                                  delete m_qt->subMenu.data();
+                              }
+                          }})
 {
     m_qt->action = new QAction();
     QObject::connect(m_qt->action, &QAction::triggered, [this] { runGuarded([this] { click(); }); });
@@ -29,8 +40,7 @@ TMenuItem::TMenuItem(Component* owner) : Component(owner), m_qt(new QtSide)
 TMenuItem::~TMenuItem()
 {
     destroyComponents();
-    while (!m_items.empty())
-        m_items.back()->detach();
+    m_entries.clear();
     detach();
     delete m_qt->subMenu.data();
     delete m_qt->action.data();
@@ -41,10 +51,8 @@ QAction* TMenuItem::action() const { return m_qt->action.data(); }
 
 void TMenuItem::detach()
 {
-    if (m_parentItem)
-        m_parentItem->remove(this);
-    else if (m_menu)
-        m_menu->remove(this);
+    if (m_list)
+        m_list->remove(this);
 }
 
 void TMenuItem::setAutoCheck(bool autoCheck)
@@ -109,45 +117,13 @@ void TMenuItem::applyToAction()
         text += QLatin1Char('\t') + toQString(keys);
     a->setText(isSeparator() ? QString() : text);
     // A menu-bar entry shows no check mark.
-    a->setCheckable(!m_menu && (m_checked || m_autoCheck));
+    a->setCheckable(!menu() && (m_checked || m_autoCheck));
     a->setChecked(m_checked);
     a->setEnabled(m_enabled);
     a->setVisible(m_visible);
     QFont font = a->font();
     font.setBold(m_default);
     a->setFont(font);
-}
-
-void TMenuItem::add(TMenuItem* item) { insert(static_cast<int>(m_items.size()), item); }
-
-void TMenuItem::insert(int index, TMenuItem* item)
-{
-    item->detach();
-    index = std::clamp(index, 0, static_cast<int>(m_items.size()));
-    m_items.insert(m_items.begin() + index, item);
-    item->m_parentItem = this;
-    item->applyToAction();
-    // One action placed where it goes, so that building a drop-down entry by
-    // entry stays linear in its number of entries.
-    auto next = static_cast<std::size_t>(index) + 1;
-    subMenu()->insertAction(next < m_items.size() ? m_items[next]->action() : nullptr, item->action());
-}
-
-void TMenuItem::remove(TMenuItem* item)
-{
-    // Searched from the end: entries go last first when a window is torn down.
-    auto it = std::find(m_items.rbegin(), m_items.rend(), item);
-    if (it == m_items.rend())
-        return;
-    m_items.erase(std::next(it).base());
-    item->m_parentItem = nullptr;
-    if (m_qt->subMenu)
-        m_qt->subMenu->removeAction(item->action());
-    // An entry without sub-entries opens no drop-down.
-    if (m_items.empty() && m_qt->subMenu) {
-        m_qt->action->setMenu(nullptr);
-        delete m_qt->subMenu.data();
-    }
 }
 
 QMenu* TMenuItem::subMenu()
@@ -161,34 +137,23 @@ QMenu* TMenuItem::subMenu()
     return m_qt->subMenu;
 }
 
-TMenuItem* TMenuItem::findShortCut(int shortCut)
-{
-    for (TMenuItem* item : m_items) {
-        if (item->m_shortCut == shortCut && shortCut != 0)
-            return item;
-        if (TMenuItem* found = item->findShortCut(shortCut))
-            return found;
-    }
-    return nullptr;
-}
-
 void TMenuItem::attachToParent(Component* parent)
 {
     if (auto* item = dynamic_cast<TMenuItem*>(parent))
-        item->add(this);
-    else if (auto* menu = dynamic_cast<TMainMenu*>(parent))
-        menu->add(this);
+        item->m_entries.add(this);
+    else if (auto* bar = dynamic_cast<TMainMenu*>(parent))
+        bar->entries().add(this);
 }
 
 void TMenuItem::setChildOrder(Component* child, int order)
 {
-    if (auto* item = dynamic_cast<TMenuItem*>(child); item && item->m_parentItem == this)
-        insert(order, item);
+    if (auto* item = dynamic_cast<TMenuItem*>(child); item && item->m_list == &m_entries)
+        m_entries.insert(order, item);
 }
 
 std::vector<Component*> TMenuItem::streamChildren(const Component&) const
 {
-    return {m_items.begin(), m_items.end()};
+    return {items().begin(), items().end()};
 }
 
 const ClassInfo& TMenuItem::staticClassInfo()

@@ -2,6 +2,7 @@
 
 #include "platform/model/Component.h"
 #include "platform/model/Events.h"
+#include "platform/widgets/MenuEntries.h"
 
 #include <string>
 #include <vector>
@@ -45,17 +46,17 @@ public:
     // then the click handler runs.
     void click();
 
-    const std::vector<TMenuItem*>& items() const { return m_items; }
-    void add(TMenuItem* item);
-    void insert(int index, TMenuItem* item);
-    void remove(TMenuItem* item);
-    TMenuItem* parentItem() const { return m_parentItem; }
-    TMainMenu* menu() const { return m_menu; }
+    // The entries of its drop-down.
+    const std::vector<TMenuItem*>& items() const { return m_entries.items(); }
+    MenuEntries& entries() { return m_entries; }
+    const MenuEntries& entries() const { return m_entries; }
+    // The menu bar the entry stands in, or null (also for a sub-entry).
+    TMainMenu* menu() const { return m_list ? m_list->bar() : nullptr; }
 
     // The first entry of this subtree, in menu order, with that shortcut.
-    TMenuItem* findShortCut(int shortCut);
+    TMenuItem* findShortCut(int shortCut) const { return m_entries.findShortCut(shortCut); }
 
-    bool hasParent() const override { return m_parentItem || m_menu; }
+    bool hasParent() const override { return m_list != nullptr; }
     bool needsParent() const override { return true; }
     void attachToParent(Component* parent) override;
     void setChildOrder(Component* child, int order) override;
@@ -65,7 +66,7 @@ public:
     QAction* action() const;
 
 private:
-    friend class TMainMenu;
+    friend class MenuEntries;
     void detach();
     void applyToAction();
     // The drop-down of the entry's sub-entries, made when the first comes.
@@ -78,11 +79,11 @@ private:
     bool m_enabled = true;
     int m_shortCut = 0;
     bool m_visible = true;
-    std::vector<TMenuItem*> m_items;
-    TMenuItem* m_parentItem = nullptr;
-    TMainMenu* m_menu = nullptr;
+    // The list the entry stands in: a bar's or a drop-down's.
+    MenuEntries* m_list = nullptr;
     struct QtSide;
     QtSide* m_qt;
+    MenuEntries m_entries;
 };
 
 } // namespace velmora::platform
