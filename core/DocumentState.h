@@ -43,8 +43,6 @@ public:
     const std::string& texteEnregistre() const { return m_texteEnregistre; }
     void setTexteEnregistre(std::string text) { m_texteEnregistre = std::move(text); }
 
-    // True when text differs from the snapshot, byte for byte.
-    bool modifier(std::string_view text) const { return text != m_texteEnregistre; }
     bool hasUnsavedChanges(bool documentEmpty, const std::function<std::string()>& text) const;
 
     // The display name of NomFichier, and the title bar text after Open.

@@ -102,7 +102,6 @@ private:
     void widgetMoved();
     void applyWindowFlags();
     void applyIcon();
-    void applyClientSize();
     void centreOnScreen();
     void showInState();
     void focusActiveControl();

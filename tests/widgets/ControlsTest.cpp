@@ -1,9 +1,14 @@
 #include "platform/model/Component.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TEdit.h"
+#include "platform/widgets/TMainMenu.h"
+#include "platform/widgets/TMenuItem.h"
 #include "platform/widgets/TTimer.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,3 +128,34 @@ TEST(Timer, TicksFireOnTimer)
 }
 
 } // namespace
+
+// An entry keeps one place in one list wherever it moves, and its action
+// follows: only an entry of a drop-down shows a check mark, and the bar
+// sees a drop-down's changes.
+TEST(MenuEntries, AnEntryMovesBetweenTheBarAndADropDown)
+{
+    TMainMenu bar(nullptr);
+    TMenuItem file(nullptr);
+    TMenuItem wrap(nullptr);
+    wrap.setChecked(true);
+    wrap.setShortCut(0x74);
+    bar.entries().add(&file);
+    file.entries().add(&wrap);
+    EXPECT_TRUE(wrap.action()->isCheckable());
+    EXPECT_EQ(file.action()->menu()->actions(), QList<QAction*>{wrap.action()});
+    EXPECT_EQ(bar.findShortCut(0x74), &wrap);
+    EXPECT_EQ(bar.findShortCut(0), nullptr);
+
+    bar.entries().insert(0, &wrap);
+    EXPECT_EQ(bar.items(), (std::vector<TMenuItem*>{&wrap, &file}));
+    EXPECT_TRUE(file.items().empty());
+    EXPECT_EQ(wrap.menu(), &bar);
+    EXPECT_FALSE(wrap.action()->isCheckable()) << "an entry of the bar shows a check mark";
+    EXPECT_EQ(bar.menuBar()->actions(), (QList<QAction*>{wrap.action(), file.action()}));
+
+    bar.entries().remove(&wrap);
+    EXPECT_EQ(wrap.menu(), nullptr);
+    EXPECT_FALSE(wrap.hasParent());
+    EXPECT_TRUE(wrap.action()->isCheckable()) << "a removed entry kept the bar's look";
+    EXPECT_EQ(bar.findShortCut(0x74), nullptr);
+}

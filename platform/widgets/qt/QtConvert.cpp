@@ -48,25 +48,6 @@ QFont toQFont(const TFont& font)
     return q;
 }
 
-void fromQFont(const QFont& q, TFont& font)
-{
-    TFont chosen = font;
-    chosen.setName(fromQString(q.family()));
-    int pixels = q.pixelSize() > 0 ? q.pixelSize() : static_cast<int>(q.pointSizeF() * 96.0 / 72.0 + 0.5);
-    chosen.setHeight(-pixels);
-    SetMask style = 0;
-    if (q.bold())
-        style |= setOf({fsBold});
-    if (q.italic())
-        style |= setOf({fsItalic});
-    if (q.underline())
-        style |= setOf({fsUnderline});
-    if (q.strikeOut())
-        style |= setOf({fsStrikeOut});
-    chosen.setStyle(style);
-    font = chosen;
-}
-
 namespace {
 
 // The system colours, by index, as a classic light desktop theme draws them.

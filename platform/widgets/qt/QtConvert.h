@@ -20,8 +20,6 @@ QString toQString(std::string_view bytes, int charset);
 std::string fromQString(const QString& text);
 
 QFont toQFont(const TFont& font);
-// Takes family, pixel height and style from a Qt font into `font`.
-void fromQFont(const QFont& qfont, TFont& font);
 QColor toQColor(std::int32_t color);
 // Gives a text widget its font's colour for the text and `background` for
 // its base.
