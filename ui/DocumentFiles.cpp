@@ -8,6 +8,7 @@
 #include "platform/widgets/Progress.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
+#include "ui/Form1Texts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -96,7 +97,7 @@ std::string loadDocument(platform::TMemo& memo, const std::string& path)
     if (source.sizeAtOpen() >= largeDocument) {
         platform::TApplication* app = platform::TApplication::instance();
         if (app)
-            shown = app->showProgress("Ouverture de " + core::nom(path) + "...");
+            shown = app->showProgress(texts::openingProgress(core::nom(path)));
     }
     if (shown) {
         readProgress = [&shown](double share) { shown->advance(share * readShare); };

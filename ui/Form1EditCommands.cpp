@@ -26,14 +26,14 @@ void TForm1::Slecitionnertout1Click(Component*) { Memo1->selectAll(); }
 void TForm1::h1Click(Component*)
 {
     if (!m_settingsWatch)
-        prepareHeure();
+        prepareTimeFormat();
     Memo1->setText(Memo1->text() + core::formatCurrentTime(m_longTimeFormat));
 }
 
 // The long time format of the regional settings is read now and again
 // whenever the system announces new settings, so that a time stamp always
 // follows the settings in force.
-void TForm1::prepareHeure()
+void TForm1::prepareTimeFormat()
 {
     m_longTimeFormat = core::longTimeFormatFromLocale();
     if (platform::TApplication* app = platform::TApplication::instance())

@@ -1,12 +1,12 @@
 #include "ui/TForm1.h"
 
 #include "core/DocumentNames.h"
-#include "core/DocumentTexts.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TOpenDialog.h"
 #include "platform/widgets/TSaveDialog.h"
 #include "ui/DocumentFiles.h"
+#include "ui/Form1Texts.h"
 
 #include <string>
 #include <utility>
@@ -22,9 +22,6 @@ using platform::ModalResult;
 
 namespace {
 
-// The save prompt, followed by the file name and " ? ".
-constexpr std::string_view savePromptText = "Voules-vous enregistrer les modifications de ";
-
 // The memo holds something that the last load or save did not leave there.
 bool hasUnsavedChanges(TForm1& form)
 {
@@ -34,10 +31,7 @@ bool hasUnsavedChanges(TForm1& form)
 // Yes, No, or Cancel (also Escape and the box's close button).
 ModalResult askToSave(const core::DocumentState& document)
 {
-    std::string text(savePromptText);
-    text += document.nomFichier();
-    text += " ? ";
-    return platform::messageBox(text, platform::MessageKind::Custom,
+    return platform::messageBox(texts::savePrompt(document.nomFichier()), platform::MessageKind::Custom,
                                 platform::mbYes | platform::mbNo | platform::mbCancel);
 }
 

@@ -23,14 +23,14 @@ void TForm1::Retoureautomatiquelaligne1Click(Component*)
         Memo1->setScrollBars(ssBoth);
         Retoureautomatiquelaligne1->setAutoCheck(true);
     }
-    marqueRetourALaLigne();
+    markWordWrap();
 }
 
 // NOTE: the entry's auto-check flag flips its mark before the handler runs,
 // and the handler turns the flag on and off, so the mark alone would drift
 // away from the wrapping state. It is set from the scroll bars after each
 // switch and once the window is built or restored; the flag stays as it is.
-void TForm1::marqueRetourALaLigne()
+void TForm1::markWordWrap()
 {
     Retoureautomatiquelaligne1->setChecked(Memo1->scrollBars() != ssBoth);
 }

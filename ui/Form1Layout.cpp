@@ -63,7 +63,7 @@ constexpr std::array menuRows{
     MenuRow{1, "Attiendre1", "Attiendre...", Ctrl + 'G', "Attiendre1Click", None},
     MenuRow{1, "N6", "-", 0, nullptr, None},
     MenuRow{1, "Slecitionnertout1", "&Sélecitionner tout", Ctrl + 'A', "Slecitionnertout1Click", None},
-    MenuRow{1, "h1", "&Heure/Date", 0x74, "h1Click", None},
+    MenuRow{1, "h1", "&Heure/Date", shortcut::F5, "h1Click", None},
     MenuRow{0, "Format1", "&Format", 0, nullptr, AutoCheck},
     MenuRow{1, "Retoureautomatiquelaligne1", "&Retoure automatique  à la ligne", 0,
             "Retoureautomatiquelaligne1Click", AutoCheck},

@@ -7,24 +7,13 @@
 #include "platform/widgets/TFindDialog.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TReplaceDialog.h"
+#include "ui/Form1Texts.h"
 
 #include <string>
 
 namespace velmora::ui {
 
 using namespace platform;
-
-namespace {
-
-// Find never searches: it always reports this word as not found.
-constexpr const char* motIntrouvable = "Ormelin";
-
-std::string messageIntrouvable() { return std::string("Impossible de trouver \" ") + motIntrouvable + " \" "; }
-
-// The go-to-line window's answer to a number that names no line.
-std::string messageLigneAbsente(int line) { return "La ligne " + std::to_string(line) + " n'existe pas."; }
-
-} // namespace
 
 // Find, Replace and Go to line.
 
@@ -34,7 +23,7 @@ void TForm1::Recherche1Click(Component*)
 {
     FindDialog1->execute();
     FindDialog1->setFindText({});
-    messageBox(messageIntrouvable(), MessageKind::Confirmation, mbOK);
+    messageBox(texts::notFoundMessage(), MessageKind::Confirmation, mbOK);
 }
 
 // The copy shows in the replacement field at the dialog's next opening.
@@ -66,7 +55,7 @@ void TOKBottomDlg::OKBtnClick(Component*)
     const int line = core::strToInt(typed);
     TMemo* memo = Form1->Memo1;
     if (line < 1 || line > memo->lineCount()) {
-        messageBox(messageLigneAbsente(line), MessageKind::Custom, mbOK);
+        messageBox(texts::missingLineMessage(line), MessageKind::Custom, mbOK);
         return;
     }
     memo->setCaretToLine(line - 1);

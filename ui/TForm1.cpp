@@ -54,8 +54,8 @@ void TForm1::beforeDestruction()
 void TForm1::FormCreate(Component*)
 {
     Memo1->clear();
-    marqueRetourALaLigne();
-    prepareHeure();
+    markWordWrap();
+    prepareTimeFormat();
 }
 
 // Nothing can drag onto the window or the edit control, so these two never

@@ -134,9 +134,9 @@ public:
     bool saveAs();
 
     // Sets the word-wrap entry's check mark from whether lines wrap.
-    void marqueRetourALaLigne();
+    void markWordWrap();
     // Reads the long time format of the regional settings for the time stamp.
-    void prepareHeure();
+    void prepareTimeFormat();
 
 private:
     std::string m_dossierPreserve;

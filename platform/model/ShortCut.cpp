@@ -14,19 +14,20 @@ struct KeyName {
 };
 
 // Keys without a character of their own, by virtual-key code.
+using namespace shortcut;
 constexpr std::array keyNames{
-    KeyName{0x08, "BkSp"},  KeyName{0x09, "Tab"},    KeyName{0x0D, "Enter"}, KeyName{0x1B, "Esc"},
-    KeyName{0x20, "Space"}, KeyName{0x21, "PgUp"},   KeyName{0x22, "PgDn"},  KeyName{0x23, "End"},
-    KeyName{0x24, "Home"},  KeyName{0x25, "Left"},   KeyName{0x26, "Up"},    KeyName{0x27, "Right"},
-    KeyName{0x28, "Down"},  KeyName{0x2D, "Ins"},    KeyName{0x2E, "Del"},
+    KeyName{Backspace, "BkSp"}, KeyName{Tab, "Tab"},       KeyName{Enter, "Enter"},     KeyName{Escape, "Esc"},
+    KeyName{Space, "Space"},    KeyName{PageUp, "PgUp"},   KeyName{PageDown, "PgDn"},   KeyName{End, "End"},
+    KeyName{Home, "Home"},      KeyName{Left, "Left"},     KeyName{Up, "Up"},           KeyName{Right, "Right"},
+    KeyName{Down, "Down"},      KeyName{Insert, "Ins"},    KeyName{Delete, "Del"},
 };
 
 std::string keyText(int key)
 {
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
         return std::string(1, static_cast<char>(key));
-    if (key >= 0x70 && key <= 0x87)
-        return "F" + std::to_string(key - 0x70 + 1);
+    if (key >= F1 && key <= F24)
+        return "F" + std::to_string(key - F1 + 1);
     for (const KeyName& k : keyNames) {
         if (k.key == key)
             return std::string(k.name);
@@ -43,7 +44,7 @@ std::optional<int> keyOf(std::string_view name)
         if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
             return c;
     }
-    for (int key = 0x70; key <= 0x87; ++key) {
+    for (int key = F1; key <= F24; ++key) {
         if (sameName(name, keyText(key)))
             return key;
     }

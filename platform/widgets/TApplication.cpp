@@ -245,25 +245,25 @@ int shortCutOf(const QKeyEvent& event)
     else if (key >= Qt::Key_0 && key <= Qt::Key_9)
         code = '0' + (key - Qt::Key_0);
     else if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        code = 0x70 + (key - Qt::Key_F1);
+        code = shortcut::F1 + (key - Qt::Key_F1);
     else {
         switch (key) {
-        case Qt::Key_Backspace: code = 0x08; break;
-        case Qt::Key_Tab: code = 0x09; break;
+        case Qt::Key_Backspace: code = shortcut::Backspace; break;
+        case Qt::Key_Tab: code = shortcut::Tab; break;
         case Qt::Key_Return:
-        case Qt::Key_Enter: code = 0x0D; break;
-        case Qt::Key_Escape: code = 0x1B; break;
-        case Qt::Key_Space: code = 0x20; break;
-        case Qt::Key_PageUp: code = 0x21; break;
-        case Qt::Key_PageDown: code = 0x22; break;
-        case Qt::Key_End: code = 0x23; break;
-        case Qt::Key_Home: code = 0x24; break;
-        case Qt::Key_Left: code = 0x25; break;
-        case Qt::Key_Up: code = 0x26; break;
-        case Qt::Key_Right: code = 0x27; break;
-        case Qt::Key_Down: code = 0x28; break;
-        case Qt::Key_Insert: code = 0x2D; break;
-        case Qt::Key_Delete: code = 0x2E; break;
+        case Qt::Key_Enter: code = shortcut::Enter; break;
+        case Qt::Key_Escape: code = shortcut::Escape; break;
+        case Qt::Key_Space: code = shortcut::Space; break;
+        case Qt::Key_PageUp: code = shortcut::PageUp; break;
+        case Qt::Key_PageDown: code = shortcut::PageDown; break;
+        case Qt::Key_End: code = shortcut::End; break;
+        case Qt::Key_Home: code = shortcut::Home; break;
+        case Qt::Key_Left: code = shortcut::Left; break;
+        case Qt::Key_Up: code = shortcut::Up; break;
+        case Qt::Key_Right: code = shortcut::Right; break;
+        case Qt::Key_Down: code = shortcut::Down; break;
+        case Qt::Key_Insert: code = shortcut::Insert; break;
+        case Qt::Key_Delete: code = shortcut::Delete; break;
         default: return 0;
         }
     }

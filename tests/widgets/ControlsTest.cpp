@@ -1,4 +1,5 @@
 #include "platform/model/Component.h"
+#include "platform/model/ShortCut.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TEdit.h"
 #include "platform/widgets/TMainMenu.h"
@@ -138,12 +139,12 @@ TEST(MenuEntries, AnEntryMovesBetweenTheBarAndADropDown)
     TMenuItem file(nullptr);
     TMenuItem wrap(nullptr);
     wrap.setChecked(true);
-    wrap.setShortCut(0x74);
+    wrap.setShortCut(shortcut::F5);
     bar.entries().add(&file);
     file.entries().add(&wrap);
     EXPECT_TRUE(wrap.action()->isCheckable());
     EXPECT_EQ(file.action()->menu()->actions(), QList<QAction*>{wrap.action()});
-    EXPECT_EQ(bar.findShortCut(0x74), &wrap);
+    EXPECT_EQ(bar.findShortCut(shortcut::F5), &wrap);
     EXPECT_EQ(bar.findShortCut(0), nullptr);
 
     bar.entries().insert(0, &wrap);
@@ -157,5 +158,5 @@ TEST(MenuEntries, AnEntryMovesBetweenTheBarAndADropDown)
     EXPECT_EQ(wrap.menu(), nullptr);
     EXPECT_FALSE(wrap.hasParent());
     EXPECT_TRUE(wrap.action()->isCheckable()) << "a removed entry kept the bar's look";
-    EXPECT_EQ(bar.findShortCut(0x74), nullptr);
+    EXPECT_EQ(bar.findShortCut(shortcut::F5), nullptr);
 }
