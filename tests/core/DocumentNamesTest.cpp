@@ -12,7 +12,7 @@ using velmora::core::titleFor;
 
 using Pair = std::pair<std::string, std::string>;
 
-TEST(DocumentNamesTest, DisplayNameIsThePartAfterTheLastSeparator)
+TEST(DocumentNames, DisplayNameIsThePartAfterTheLastSeparator)
 {
     const Pair cases[] = {
         // Windows form
@@ -34,7 +34,7 @@ TEST(DocumentNamesTest, DisplayNameIsThePartAfterTheLastSeparator)
         EXPECT_EQ(nom(name), expected) << name;
 }
 
-TEST(DocumentNamesTest, ExtensionIsAddedOnlyWhenMissing)
+TEST(DocumentNames, ExtensionIsAddedOnlyWhenMissing)
 {
     const Pair cases[] = {
         {"C:\\Docs\\lettre", "C:\\Docs\\lettre.txt"},
@@ -53,7 +53,7 @@ TEST(DocumentNamesTest, ExtensionIsAddedOnlyWhenMissing)
         EXPECT_EQ(ajouteEventuellementExtension(name, ".txt"), expected) << name;
 }
 
-TEST(DocumentNamesTest, TitleAndNameLength)
+TEST(DocumentNames, TitleAndNameLength)
 {
     EXPECT_EQ(titleFor(nom("C:\\Docs\\lettre.txt")), "lettre.txt - Scribane");
     EXPECT_EQ(titleFor(nom("C:\\Docs\\")), " - Scribane");

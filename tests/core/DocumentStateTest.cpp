@@ -7,7 +7,7 @@
 using velmora::core::DocumentState;
 using velmora::core::hasUnsavedChanges;
 
-TEST(DocumentStateTest, UnsavedChangesNeedALineAndADifference)
+TEST(DocumentState, UnsavedChangesNeedALineAndADifference)
 {
     struct Case {
         bool empty;
@@ -32,14 +32,14 @@ TEST(DocumentStateTest, UnsavedChangesNeedALineAndADifference)
 
 // The text of an empty document is never fetched: fetching a large text
 // only to find nothing to lose would cost seconds.
-TEST(DocumentStateTest, AnEmptyDocumentIsNotRead)
+TEST(DocumentState, AnEmptyDocumentIsNotRead)
 {
     bool fetched = false;
     EXPECT_FALSE(hasUnsavedChanges(true, [&] { fetched = true; return std::string(); }, "old"));
     EXPECT_FALSE(fetched);
 }
 
-TEST(DocumentStateTest, UntitledMarkerIsWrittenOnlyIntoAnEmptyName)
+TEST(DocumentState, UntitledMarkerIsWrittenOnlyIntoAnEmptyName)
 {
     DocumentState state;
     EXPECT_TRUE(state.isUntitled());
@@ -59,7 +59,7 @@ TEST(DocumentStateTest, UntitledMarkerIsWrittenOnlyIntoAnEmptyName)
 
 // New empties the snapshot: a new document that receives exactly the text
 // last saved (a paste to start a copy) is a change to be asked about.
-TEST(DocumentStateTest, NewStartsFromAnEmptySnapshot)
+TEST(DocumentState, NewStartsFromAnEmptySnapshot)
 {
     DocumentState state;
     state.setFile("/tmp/a.txt", "/tmp/a.txt", "/tmp/a.txt");
@@ -73,7 +73,7 @@ TEST(DocumentStateTest, NewStartsFromAnEmptySnapshot)
 // Save writes exactly the file the document came from or went to last: no
 // extension added to a file opened without one, no cut of a long path, the
 // native name rather than its single-byte rendering.
-TEST(DocumentStateTest, SaveTargetIsTheFileItselfAndTitleItsRendering)
+TEST(DocumentState, SaveTargetIsTheFileItselfAndTitleItsRendering)
 {
     DocumentState state;
     state.setFile("/home/anne/README", "/home/anne/README", "/home/anne/README");
@@ -100,7 +100,7 @@ TEST(DocumentStateTest, SaveTargetIsTheFileItselfAndTitleItsRendering)
     EXPECT_EQ(state.chosenPath(), "/tmp/\xCE\xA9mega.txt");
 }
 
-TEST(DocumentStateTest, SaveAsProposesTheNameOrTheStartOfTheText)
+TEST(DocumentState, SaveAsProposesTheNameOrTheStartOfTheText)
 {
     const std::string text = "Cher ami,\r\nJe vous écris pour vous dire que";
     DocumentState state;

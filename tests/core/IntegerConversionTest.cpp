@@ -63,7 +63,7 @@ const Case cases[] = {
 
 } // namespace
 
-TEST(IntegerConversionTest, Table)
+TEST(IntegerConversion, Table)
 {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
@@ -76,7 +76,7 @@ TEST(IntegerConversionTest, Table)
 }
 
 // The message quotes the whole text as typed, leading blanks included.
-TEST(IntegerConversionTest, ErrorMessageQuotesTheWholeText)
+TEST(IntegerConversion, ErrorMessageQuotesTheWholeText)
 {
     const std::pair<std::string, std::string> messages[] = {
         {"abc", "'abc' is not a valid integer value"},

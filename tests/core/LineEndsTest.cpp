@@ -30,7 +30,7 @@ std::string reference(const std::string& text)
 
 } // namespace
 
-TEST(LineEndsTest, Table)
+TEST(LineEnds, Table)
 {
     using namespace std::string_literals;
     const std::pair<std::string, std::string> cases[] = {
@@ -56,7 +56,7 @@ TEST(LineEndsTest, Table)
 
 // Random mixes of line-end bytes catch a scan that loses its place after a
 // pair, at the end of the text, or where a CR and an LF search cross.
-TEST(LineEndsTest, AgreesWithTheByteByByteRule)
+TEST(LineEnds, AgreesWithTheByteByByteRule)
 {
     std::mt19937 random(12345);
     const char alphabet[] = {'\r', '\n', 'a', '\0'};
@@ -68,7 +68,7 @@ TEST(LineEndsTest, AgreesWithTheByteByByteRule)
     }
 }
 
-TEST(LineEndsTest, LargeUnixText)
+TEST(LineEnds, LargeUnixText)
 {
     std::string text;
     for (int line = 0; line < 100000; ++line)

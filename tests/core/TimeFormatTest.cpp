@@ -32,7 +32,7 @@ LongTimeFormat twelveHour(MarkerPlace place, HourDigits digits)
 
 } // namespace
 
-TEST(TimeFormatTest, FormatsWithFixedFormats)
+TEST(TimeFormat, FormatsWithFixedFormats)
 {
     LongTimeFormat dotted;
     dotted.separator = ".";
@@ -63,7 +63,7 @@ TEST(TimeFormatTest, FormatsWithFixedFormats)
         EXPECT_EQ(formatLongTime(c.format, c.hour, c.minute, c.second), c.expected) << c.what;
 }
 
-TEST(TimeFormatTest, ReadsLocalePatterns)
+TEST(TimeFormat, ReadsLocalePatterns)
 {
     struct Case {
         const char* pattern;
@@ -100,7 +100,7 @@ TEST(TimeFormatTest, ReadsLocalePatterns)
     }
 }
 
-TEST(TimeFormatTest, ParsedPatternFormatsAsTheLocaleWould)
+TEST(TimeFormat, ParsedPatternFormatsAsTheLocaleWould)
 {
     EXPECT_EQ(formatLongTime(parseTimePattern("%H:%M:%S", "", "", ""), 14, 5, 9), "14:05:09");
     EXPECT_EQ(formatLongTime(parseTimePattern("%r", "%I:%M:%S %p", "AM", "PM"), 14, 5, 9), "02:05:09 PM");
@@ -112,7 +112,7 @@ TEST(TimeFormatTest, ParsedPatternFormatsAsTheLocaleWould)
 // The C locale has a fixed 24-hour pattern; reading it proves the path from
 // the environment through the C library works without depending on what
 // locales the machine has.
-TEST(TimeFormatTest, ReadsTheCLocale)
+TEST(TimeFormat, ReadsTheCLocale)
 {
     const char* previous = std::getenv("LC_ALL");
     const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;

@@ -44,13 +44,13 @@ void checkReadAheadAndGiveBack(ByteSource& source)
 
 } // namespace
 
-TEST(ByteStreamsTest, MemorySourceReadsAheadAndGivesBack)
+TEST(ByteStreams, MemorySourceReadsAheadAndGivesBack)
 {
     MemorySource source(sample);
     checkReadAheadAndGiveBack(source);
 }
 
-TEST(ByteStreamsTest, FileSourceReadsAheadAndGivesBack)
+TEST(ByteStreams, FileSourceReadsAheadAndGivesBack)
 {
     ScratchFolder folder;
     writeFileSafely(folder.file("s.bin"), sample);
@@ -61,7 +61,7 @@ TEST(ByteStreamsTest, FileSourceReadsAheadAndGivesBack)
 
 // A sink with a capacity stands in for a full disk: it must report exactly the
 // bytes it took, so a writer can tell a short write from a complete one.
-TEST(ByteStreamsTest, MemorySinkAcceptsUpToItsCapacity)
+TEST(ByteStreams, MemorySinkAcceptsUpToItsCapacity)
 {
     MemorySink unlimited;
     EXPECT_EQ(unlimited.write(sample.data(), sample.size()), sample.size());

@@ -1,4 +1,5 @@
 #include "ScratchFolder.h"
+#include "tests/support/Files.h"
 
 #include "platform/io/FileErrors.h"
 #include "platform/io/ReadFileBytes.h"
@@ -8,10 +9,10 @@
 #include <string>
 #include <sys/stat.h>
 
-using velmora::iotest::readWhole;
+using velmora::test::readFile;
 using velmora::iotest::runningAsRoot;
 using velmora::iotest::ScratchFolder;
-using velmora::iotest::writeWhole;
+using velmora::test::writeFile;
 using velmora::platform::FileOpenError;
 using velmora::platform::readFileBytes;
 
@@ -30,7 +31,7 @@ std::string openMessage(const std::string& path)
 } // namespace
 
 // Catches a reader that stops at the first zero byte or translates any byte.
-TEST(ReadFileBytesTest, KeepsEveryByteValueAndZeroBytes)
+TEST(ReadFileBytes, KeepsEveryByteValueAndZeroBytes)
 {
     ScratchFolder folder;
     std::string bytes(3, '\0');
@@ -38,32 +39,32 @@ TEST(ReadFileBytesTest, KeepsEveryByteValueAndZeroBytes)
         for (int b = 0; b < 256; ++b)
             bytes.push_back(static_cast<char>(b));
     bytes.append(2, '\0');
-    writeWhole(folder.file("all.bin"), bytes);
+    writeFile(folder.file("all.bin"), bytes);
 
     EXPECT_EQ(readFileBytes(folder.file("all.bin")), bytes);
 }
 
-TEST(ReadFileBytesTest, EmptyAndLargeFiles)
+TEST(ReadFileBytes, EmptyAndLargeFiles)
 {
     ScratchFolder folder;
-    writeWhole(folder.file("empty"), "");
+    writeFile(folder.file("empty"), "");
     EXPECT_EQ(readFileBytes(folder.file("empty")), "");
 
     std::string large(3 * 1024 * 1024 + 17, '\0');
     for (std::size_t i = 0; i < large.size(); ++i)
         large[i] = static_cast<char>(i * 7 + i / 4096);
-    writeWhole(folder.file("large"), large);
+    writeFile(folder.file("large"), large);
     EXPECT_EQ(readFileBytes(folder.file("large")), large);
 }
 
 // Files that report size 0 while holding text must still be read to their end.
-TEST(ReadFileBytesTest, ReadsFilesThatReportNoSize)
+TEST(ReadFileBytes, ReadsFilesThatReportNoSize)
 {
     const std::string status = readFileBytes("/proc/self/status");
     EXPECT_EQ(status.rfind("Name:", 0), 0u);
 }
 
-TEST(ReadFileBytesTest, FailuresNameThePathAndTheReason)
+TEST(ReadFileBytes, FailuresNameThePathAndTheReason)
 {
     ScratchFolder folder;
     const std::string missing = folder.file("absent.txt");
@@ -72,20 +73,20 @@ TEST(ReadFileBytesTest, FailuresNameThePathAndTheReason)
 }
 
 // Paths are UTF-8 on disk but messages are shown in the system code page.
-TEST(ReadFileBytesTest, MessageShowsThePathInTheSystemCodePage)
+TEST(ReadFileBytes, MessageShowsThePathInTheSystemCodePage)
 {
     ScratchFolder folder;
     const std::string missing = folder.file("caf\xC3\xA9.txt");
     EXPECT_EQ(openMessage(missing), "Cannot open file \"" + folder.file("caf\xE9.txt") + "\". No such file or directory");
 }
 
-TEST(ReadFileBytesTest, UnreadableFile)
+TEST(ReadFileBytes, UnreadableFile)
 {
     if (runningAsRoot())
         GTEST_SKIP() << "root reads files whatever their permission bits";
     ScratchFolder folder;
     const std::string locked = folder.file("locked.txt");
-    writeWhole(locked, "secret");
+    writeFile(locked, "secret");
     ::chmod(locked.c_str(), 0);
     EXPECT_EQ(openMessage(locked), "Cannot open file \"" + locked + "\". Permission denied");
 }

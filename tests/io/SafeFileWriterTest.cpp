@@ -1,4 +1,5 @@
 #include "ScratchFolder.h"
+#include "tests/support/Files.h"
 
 #include "platform/io/FileErrors.h"
 #include "platform/io/ReadFileBytes.h"
@@ -20,11 +21,11 @@
 #include <vector>
 
 using velmora::iotest::permissionsOf;
-using velmora::iotest::readWhole;
+using velmora::test::readFile;
 using velmora::iotest::runningAsRoot;
 using velmora::iotest::ScratchFolder;
 using velmora::iotest::ScratchMount;
-using velmora::iotest::writeWhole;
+using velmora::test::writeFile;
 using velmora::platform::FileCreateError;
 using velmora::platform::SafeFileWriter;
 using velmora::platform::StreamWriteError;
@@ -132,24 +133,24 @@ void openToOthers(const ScratchFolder& folder) { ::chmod(folder.path().c_str(), 
 
 } // namespace
 
-TEST(SafeFileWriterTest, KeepsEveryByteValueAndZeroBytes)
+TEST(SafeFileWriter, KeepsEveryByteValueAndZeroBytes)
 {
     ScratchFolder folder;
     std::string bytes(2, '\0');
     for (int b = 255; b >= 0; --b)
         bytes.push_back(static_cast<char>(b));
     writeFileSafely(folder.file("all.bin"), bytes);
-    EXPECT_EQ(readWhole(folder.file("all.bin")), bytes);
+    EXPECT_EQ(readFile(folder.file("all.bin")), bytes);
     EXPECT_EQ(velmora::platform::readFileBytes(folder.file("all.bin")), bytes);
 }
 
 // The stream writer hands its buffer over piece by piece; the result must be
 // the concatenation, replacing the earlier content, with no temporary left.
-TEST(SafeFileWriterTest, ReplacesTheFileThroughTheSinkInterface)
+TEST(SafeFileWriter, ReplacesTheFileThroughTheSinkInterface)
 {
     ScratchFolder folder;
     const std::string target = folder.file("doc.txt");
-    writeWhole(target, std::string(10000, 'o'));
+    writeFile(target, std::string(10000, 'o'));
 
     std::string expected;
     {
@@ -159,17 +160,17 @@ TEST(SafeFileWriterTest, ReplacesTheFileThroughTheSinkInterface)
             EXPECT_EQ(writer.write(chunk.data(), chunk.size()), chunk.size());
             expected += chunk;
         }
-        EXPECT_EQ(readWhole(target), std::string(10000, 'o')) << "nothing changes before commit";
+        EXPECT_EQ(readFile(target), std::string(10000, 'o')) << "nothing changes before commit";
         writer.commit();
     }
-    EXPECT_EQ(readWhole(target), expected);
+    EXPECT_EQ(readFile(target), expected);
     EXPECT_EQ(folder.names(), Names{"doc.txt"});
 }
 
 // The temporary file has no name while it is written, so an abandoned write
 // (or a kill) leaves nothing; where the file system lacks unnamed files, the
 // named one that stands in is removed.
-TEST(SafeFileWriterTest, AbandonedWriteLeavesNothingBehind)
+TEST(SafeFileWriter, AbandonedWriteLeavesNothingBehind)
 {
     struct Case {
         const char* what;
@@ -184,21 +185,21 @@ TEST(SafeFileWriterTest, AbandonedWriteLeavesNothingBehind)
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         const std::string target = folder.file("doc.txt");
-        writeWhole(target, "earlier");
+        writeFile(target, "earlier");
         {
             SafeFileWriter writer(target, c.calls);
             EXPECT_EQ(writer.method(), SafeFileWriter::Method::Replace);
             writer.write("half", 4);
             EXPECT_EQ(folder.names().size(), c.visibleWhileWriting);
         }
-        EXPECT_EQ(readWhole(target), "earlier");
+        EXPECT_EQ(readFile(target), "earlier");
         EXPECT_EQ(folder.names(), Names{"doc.txt"});
 
         // And a commit through the same calls replaces the file.
         SafeFileWriter writer(target, c.calls);
         writer.write("new", 3);
         writer.commit();
-        EXPECT_EQ(readWhole(target), "new");
+        EXPECT_EQ(readFile(target), "new");
         EXPECT_EQ(folder.names(), Names{"doc.txt"});
     }
 }
@@ -207,7 +208,7 @@ TEST(SafeFileWriterTest, AbandonedWriteLeavesNothingBehind)
 // committing or unwinding) leaves the earlier file whole and, with unnamed
 // temporary files, nothing else; writing in place it leaves the copy of the
 // old content beside the file.
-TEST(SafeFileWriterTest, DyingMidWriteLeavesTheEarlierContentWhole)
+TEST(SafeFileWriter, DyingMidWriteLeavesTheEarlierContentWhole)
 {
     struct Case {
         const char* what;
@@ -225,7 +226,7 @@ TEST(SafeFileWriterTest, DyingMidWriteLeavesTheEarlierContentWhole)
         ScratchFolder folder;
         const std::string target = folder.file("doc.txt");
         const std::string earlier(50000, 'e');
-        writeWhole(target, earlier);
+        writeFile(target, earlier);
         if (c.hardLink) {
             ASSERT_EQ(::link(target.c_str(), folder.file("other.txt").c_str()), 0);
         }
@@ -250,26 +251,26 @@ TEST(SafeFileWriterTest, DyingMidWriteLeavesTheEarlierContentWhole)
             ASSERT_FALSE(backup.empty());
             EXPECT_EQ(backup.rfind("doc.txt.", 0), 0u) << backup;
             EXPECT_EQ(backup.back(), '~') << backup;
-            EXPECT_EQ(readWhole(folder.file(backup)), earlier) << "the copy aside is whole";
+            EXPECT_EQ(readFile(folder.file(backup)), earlier) << "the copy aside is whole";
         } else {
-            EXPECT_EQ(readWhole(target), earlier);
+            EXPECT_EQ(readFile(target), earlier);
         }
     }
 }
 
-TEST(SafeFileWriterTest, KeepsThePermissionsOfTheTarget)
+TEST(SafeFileWriter, KeepsThePermissionsOfTheTarget)
 {
     ScratchFolder folder;
     const std::string target = folder.file("script.sh");
-    writeWhole(target, "old");
+    writeFile(target, "old");
     ::chmod(target.c_str(), 0751);
     writeFileSafely(target, "new");
     EXPECT_EQ(permissionsOf(target), 0751u);
-    EXPECT_EQ(readWhole(target), "new");
+    EXPECT_EQ(readFile(target), "new");
 }
 
 // A temporary file is created 0600; a new document must not stay that private.
-TEST(SafeFileWriterTest, NewFileGetsTheUsualPermissions)
+TEST(SafeFileWriter, NewFileGetsTheUsualPermissions)
 {
     ScratchFolder folder;
     UmaskGuard mask(027);
@@ -277,11 +278,11 @@ TEST(SafeFileWriterTest, NewFileGetsTheUsualPermissions)
     EXPECT_EQ(permissionsOf(folder.file("new.txt")), 0640u);
 }
 
-TEST(SafeFileWriterTest, WritesThroughSymbolicLinks)
+TEST(SafeFileWriter, WritesThroughSymbolicLinks)
 {
     ScratchFolder folder;
     ::mkdir(folder.file("real").c_str(), 0755);
-    writeWhole(folder.file("real/doc.txt"), "old");
+    writeFile(folder.file("real/doc.txt"), "old");
     ::chmod(folder.file("real/doc.txt").c_str(), 0604);
     // A relative link into another folder, and a link to that link.
     ASSERT_EQ(::symlink("real/doc.txt", folder.file("link").c_str()), 0);
@@ -292,24 +293,24 @@ TEST(SafeFileWriterTest, WritesThroughSymbolicLinks)
     EXPECT_TRUE(isSymbolicLink(folder.file("link")));
     EXPECT_TRUE(isSymbolicLink(folder.file("link2")));
     EXPECT_EQ(linkTarget(folder.file("link2")), "link");
-    EXPECT_EQ(readWhole(folder.file("real/doc.txt")), "new");
+    EXPECT_EQ(readFile(folder.file("real/doc.txt")), "new");
     EXPECT_EQ(permissionsOf(folder.file("real/doc.txt")), 0604u);
     EXPECT_EQ(folder.names(), (Names{"link", "link2", "real"}));
     EXPECT_EQ(folder.names("real"), Names{"doc.txt"});
 }
 
-TEST(SafeFileWriterTest, LinkToAMissingFileCreatesIt)
+TEST(SafeFileWriter, LinkToAMissingFileCreatesIt)
 {
     ScratchFolder folder;
     ASSERT_EQ(::symlink((folder.path() + "/later.txt").c_str(), folder.file("link").c_str()), 0);
     writeFileSafely(folder.file("link"), "made");
     EXPECT_TRUE(isSymbolicLink(folder.file("link")));
-    EXPECT_EQ(readWhole(folder.file("later.txt")), "made");
+    EXPECT_EQ(readFile(folder.file("later.txt")), "made");
 }
 
 // Replacing a device or a pipe by rename would destroy it; it is written in
 // place instead.
-TEST(SafeFileWriterTest, PipeIsWrittenInPlace)
+TEST(SafeFileWriter, PipeIsWrittenInPlace)
 {
     ScratchFolder folder;
     const std::string pipe = folder.file("pipe");
@@ -331,7 +332,7 @@ TEST(SafeFileWriterTest, PipeIsWrittenInPlace)
 
 // A pipe nobody reads is refused at once with the system's reason, instead
 // of blocking the program until a reader comes.
-TEST(SafeFileWriterTest, PipeWithoutAReaderIsRefusedAtOnce)
+TEST(SafeFileWriter, PipeWithoutAReaderIsRefusedAtOnce)
 {
     ScratchFolder folder;
     const std::string pipe = folder.file("pipe");
@@ -343,7 +344,7 @@ TEST(SafeFileWriterTest, PipeWithoutAReaderIsRefusedAtOnce)
 }
 
 // A reader that goes away part-way makes the write fail; the program lives on.
-TEST(SafeFileWriterTest, PipeWhoseReaderLeavesFailsTheWrite)
+TEST(SafeFileWriter, PipeWhoseReaderLeavesFailsTheWrite)
 {
     ScratchFolder folder;
     const std::string pipe = folder.file("pipe");
@@ -365,7 +366,7 @@ TEST(SafeFileWriterTest, PipeWhoseReaderLeavesFailsTheWrite)
 
 // Each failure to create is reported with the target path as the caller gave
 // it, not the temporary file's name.
-TEST(SafeFileWriterTest, CreationFailuresNameTheTarget)
+TEST(SafeFileWriter, CreationFailuresNameTheTarget)
 {
     ScratchFolder folder;
     const std::string inMissingFolder = folder.file("nowhere/doc.txt");
@@ -381,7 +382,7 @@ TEST(SafeFileWriterTest, CreationFailuresNameTheTarget)
 }
 
 // A read-only file system refuses the file itself: nothing is written.
-TEST(SafeFileWriterTest, ReadOnlyFileSystemLeavesTheEarlierFile)
+TEST(SafeFileWriter, ReadOnlyFileSystemLeavesTheEarlierFile)
 {
     if (!runningAsRoot())
         GTEST_SKIP() << "mounting a small tmpfs needs root";
@@ -390,22 +391,22 @@ TEST(SafeFileWriterTest, ReadOnlyFileSystemLeavesTheEarlierFile)
     if (!mount.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here";
     const std::string target = folder.file("doc.txt");
-    writeWhole(target, "earlier");
+    writeFile(target, "earlier");
     ASSERT_TRUE(mount.remountReadOnly());
 
     EXPECT_EQ(createMessage(target), "Cannot create file \"" + target + "\". Read-only file system");
-    EXPECT_EQ(readWhole(target), "earlier");
+    EXPECT_EQ(readFile(target), "earlier");
     EXPECT_EQ(folder.names(), Names{"doc.txt"});
 }
 
 // A file the person may write in a folder they may not: there is no room
 // for a temporary file or a copy beside it, so it is written in place, and a
 // failure still puts the old content back from memory.
-TEST(SafeFileWriterTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
+TEST(SafeFileWriter, WritableFileInAReadOnlyFolderIsWrittenInPlace)
 {
     ScratchFolder folder;
     const std::string target = folder.file("doc.txt");
-    writeWhole(target, "earlier content");
+    writeFile(target, "earlier content");
     const bool root = runningAsRoot();
     if (root) {
         openToOthers(folder);
@@ -422,7 +423,7 @@ TEST(SafeFileWriterTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
                           writer.write("new", 3);
                           writer.commit();
                       }
-                      if (readWhole(target) != "new")
+                      if (readFile(target) != "new")
                           return 2;
                       writeBudget = 5;
                       SafeFileWriter failing(target, {&writeUntilBudgetRunsOut, &realFsync, &realRename});
@@ -430,7 +431,7 @@ TEST(SafeFileWriterTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
                       try {
                           failing.commit();
                       } catch (const StreamWriteError&) {
-                          return readWhole(target) == "new" ? 0 : 3;
+                          return readFile(target) == "new" ? 0 : 3;
                       }
                       return 4;
                   },
@@ -441,12 +442,12 @@ TEST(SafeFileWriterTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
 
 // Saving one name of a hard-linked file changes what every name shows: it
 // is written in place, the copy aside removed once it is done.
-TEST(SafeFileWriterTest, HardLinksKeepSharingTheFile)
+TEST(SafeFileWriter, HardLinksKeepSharingTheFile)
 {
     ScratchFolder folder;
     const std::string a = folder.file("a.txt");
     const std::string b = folder.file("b.txt");
-    writeWhole(a, std::string(5000, 'o'));
+    writeFile(a, std::string(5000, 'o'));
     ::chmod(a.c_str(), 0640);
     ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
     const ino_t inode = identityOf(a).inode;
@@ -454,12 +455,12 @@ TEST(SafeFileWriterTest, HardLinksKeepSharingTheFile)
         SafeFileWriter writer(a);
         EXPECT_EQ(writer.method(), SafeFileWriter::Method::InPlace);
         EXPECT_FALSE(writer.backupPath().empty()) << "the old content is copied aside first";
-        EXPECT_EQ(readWhole(writer.backupPath()), std::string(5000, 'o'));
+        EXPECT_EQ(readFile(writer.backupPath()), std::string(5000, 'o'));
         EXPECT_EQ(permissionsOf(writer.backupPath()), 0640u) << "the copy is no more readable than the file";
         writer.write("short", 5);
         writer.commit();
     }
-    EXPECT_EQ(readWhole(b), "short") << "the other name shows the new text, the old tail cut";
+    EXPECT_EQ(readFile(b), "short") << "the other name shows the new text, the old tail cut";
     EXPECT_EQ(identityOf(a).inode, inode);
     EXPECT_EQ(identityOf(b).inode, inode);
     EXPECT_EQ(permissionsOf(a), 0640u);
@@ -469,7 +470,7 @@ TEST(SafeFileWriterTest, HardLinksKeepSharingTheFile)
 // A failure while writing in place puts the old content back through both
 // names and removes the copy; without unnamed files the copy is named from
 // the start and removed all the same.
-TEST(SafeFileWriterTest, FailedInPlaceWritePutsTheOldContentBack)
+TEST(SafeFileWriter, FailedInPlaceWritePutsTheOldContentBack)
 {
     struct Case {
         const char* what;
@@ -486,7 +487,7 @@ TEST(SafeFileWriterTest, FailedInPlaceWritePutsTheOldContentBack)
         ScratchFolder folder;
         const std::string a = folder.file("a.txt");
         const std::string earlier(8000, 'e');
-        writeWhole(a, earlier);
+        writeFile(a, earlier);
         ASSERT_EQ(::link(a.c_str(), folder.file("b.txt").c_str()), 0);
         writeBudget = c.budget;
         {
@@ -495,7 +496,7 @@ TEST(SafeFileWriterTest, FailedInPlaceWritePutsTheOldContentBack)
             writer.write(std::string(20000, 'n').data(), 20000);
             EXPECT_THROW(writer.commit(), StreamWriteError);
         }
-        EXPECT_EQ(readWhole(folder.file("b.txt")), earlier);
+        EXPECT_EQ(readFile(folder.file("b.txt")), earlier);
         EXPECT_EQ(folder.names(), (Names{"a.txt", "b.txt"}));
     }
 }
@@ -503,14 +504,14 @@ TEST(SafeFileWriterTest, FailedInPlaceWritePutsTheOldContentBack)
 // Root saving another user's file: the file stays theirs, setuid included,
 // and it is still replaced in one step. A user who cannot hand the file
 // back to its owner writes it in place, so its owner stays too.
-TEST(SafeFileWriterTest, OwnerGroupAndSetuidAreKept)
+TEST(SafeFileWriter, OwnerGroupAndSetuidAreKept)
 {
     if (!runningAsRoot())
         GTEST_SKIP() << "files of another user need root";
     ScratchFolder folder;
     openToOthers(folder);
     const std::string theirs = folder.file("theirs.sh");
-    writeWhole(theirs, "old");
+    writeFile(theirs, "old");
     ASSERT_EQ(::chown(theirs.c_str(), otherUser, otherGroup), 0);
     ASSERT_EQ(::chmod(theirs.c_str(), 04755), 0);
     {
@@ -523,11 +524,11 @@ TEST(SafeFileWriterTest, OwnerGroupAndSetuidAreKept)
     EXPECT_EQ(kept.uid, otherUser);
     EXPECT_EQ(kept.gid, otherGroup);
     EXPECT_EQ(kept.mode, 04755u);
-    EXPECT_EQ(readWhole(theirs), "new");
+    EXPECT_EQ(readFile(theirs), "new");
 
     // Root's file that nobody's group may write, in a folder open to all.
     const std::string roots = folder.file("roots.txt");
-    writeWhole(roots, "old");
+    writeFile(roots, "old");
     ASSERT_EQ(::chown(roots.c_str(), 0, otherGroup), 0);
     ASSERT_EQ(::chmod(roots.c_str(), 0664), 0);
     ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
@@ -546,23 +547,23 @@ TEST(SafeFileWriterTest, OwnerGroupAndSetuidAreKept)
     EXPECT_EQ(still.uid, 0u);
     EXPECT_EQ(still.gid, otherGroup);
     EXPECT_EQ(still.mode, 0664u);
-    EXPECT_EQ(readWhole(roots), "group's");
+    EXPECT_EQ(readFile(roots), "group's");
     EXPECT_EQ(folder.names(), (Names{"roots.txt", "theirs.sh"}));
 }
 
-TEST(SafeFileWriterTest, ReadOnlyFileIsNotReplaced)
+TEST(SafeFileWriter, ReadOnlyFileIsNotReplaced)
 {
     if (runningAsRoot())
         GTEST_SKIP() << "root may write any file whatever its permission bits";
     ScratchFolder folder;
     const std::string target = folder.file("doc.txt");
-    writeWhole(target, "earlier");
+    writeFile(target, "earlier");
     ::chmod(target.c_str(), 0444);
     EXPECT_EQ(createMessage(target), "Cannot create file \"" + target + "\". Permission denied");
-    EXPECT_EQ(readWhole(target), "earlier");
+    EXPECT_EQ(readFile(target), "earlier");
 }
 
-TEST(SafeFileWriterTest, FullFileSystemLeavesTheEarlierFileWhole)
+TEST(SafeFileWriter, FullFileSystemLeavesTheEarlierFileWhole)
 {
     if (!runningAsRoot())
         GTEST_SKIP() << "mounting a small tmpfs needs root";
@@ -572,20 +573,20 @@ TEST(SafeFileWriterTest, FullFileSystemLeavesTheEarlierFileWhole)
         GTEST_SKIP() << "cannot mount a tmpfs here";
     const std::string target = folder.file("doc.txt");
     const std::string earlier(20000, 'e');
-    writeWhole(target, earlier);
+    writeFile(target, earlier);
 
     EXPECT_THROW(writeFileSafely(target, std::string(200000, 'n')), StreamWriteError);
-    EXPECT_EQ(readWhole(target), earlier);
+    EXPECT_EQ(readFile(target), earlier);
     EXPECT_EQ(folder.names(), Names{"doc.txt"});
 
     // The space is free again afterwards: a write that fits still succeeds.
     writeFileSafely(target, "short");
-    EXPECT_EQ(readWhole(target), "short");
+    EXPECT_EQ(readFile(target), "short");
 }
 
 // Every step after the temporary file exists can fail; each must end in
 // StreamWriteError with the earlier file whole and the temporary removed.
-TEST(SafeFileWriterTest, LateFailuresLeaveTheEarlierFileWhole)
+TEST(SafeFileWriter, LateFailuresLeaveTheEarlierFileWhole)
 {
     struct Case {
         const char* what;
@@ -602,7 +603,7 @@ TEST(SafeFileWriterTest, LateFailuresLeaveTheEarlierFileWhole)
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         const std::string target = folder.file("doc.txt");
-        writeWhole(target, "earlier");
+        writeFile(target, "earlier");
         writeBudget = c.budget;
         const std::string bytes(10000, 'n');
 
@@ -613,7 +614,7 @@ TEST(SafeFileWriterTest, LateFailuresLeaveTheEarlierFileWhole)
             EXPECT_EQ(writer.write("x", 1), 0u) << "nothing is accepted after a failure";
         }
         EXPECT_THROW(writer.commit(), StreamWriteError);
-        EXPECT_EQ(readWhole(target), "earlier");
+        EXPECT_EQ(readFile(target), "earlier");
         EXPECT_EQ(folder.names(), Names{"doc.txt"});
     }
 }

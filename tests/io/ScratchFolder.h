@@ -46,8 +46,6 @@ private:
     bool m_mounted = false;
 };
 
-std::string readWhole(const std::string& path);
-void writeWhole(const std::string& path, const std::string& bytes);
 unsigned permissionsOf(const std::string& path);
 bool runningAsRoot();
 

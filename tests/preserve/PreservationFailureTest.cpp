@@ -8,6 +8,8 @@
 #include "platform/io/FileErrors.h"
 #include "preserve/FailureKind.h"
 #include "tests/preserve/PreserveTestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/StreamBytes.h"
 #include "ui/BuiltInLayouts.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 
 using namespace velmora;
 using namespace velmora::preserve::test;
+using velmora::test::str;
 
 namespace {
 
@@ -35,17 +38,17 @@ const std::string& writtenFile()
     static const std::string bytes = [] {
         ProgramFolderForTest folder;
         quietRun(folder.path());
-        return fileBytes(folder.preservationFile());
+        return velmora::test::readFile(folder.preservationFile());
     }();
     return bytes;
 }
 
-std::string entryName(const std::string& name) { return shortString(name); }
+std::string entryName(const std::string& name) { return str(name); }
 
 // Where the first record of `className` named `name` starts.
 std::size_t recordStart(const std::string& bytes, const std::string& className, const std::string& name)
 {
-    std::size_t at = bytes.find(shortString(className) + shortString(name));
+    std::size_t at = bytes.find(str(className) + str(name));
     EXPECT_NE(at, std::string::npos) << "no record " << className << " " << name;
     return at;
 }
@@ -66,19 +69,19 @@ const DamagedFile damagedFiles[] = {
      },
      "Error reading Form1.Font.Height: Invalid property value"},
     {"a dock-drop handler the window lacks",
-     [] { return replacedOnce(writtenFile(), shortString("FormDockDrop"), shortString("FormDockDrip")); },
+     [] { return replacedOnce(writtenFile(), str("FormDockDrop"), str("FormDockDrip")); },
      "Error reading Form1.OnDockDrop: Invalid property value"},
     // A handler of the table whose parameters do not fit the event is
     // refused like an unknown one: it would be called with the wrong
     // arguments.
     {"a menu entry's click naming the close-request handler",
      [] {
-         return replacedOnce(writtenFile(), entryName("OnClick") + "\x07" + shortString("nouveau1Click"),
-                             entryName("OnClick") + "\x07" + shortString("FormCloseQuery"));
+         return replacedOnce(writtenFile(), entryName("OnClick") + "\x07" + str("nouveau1Click"),
+                             entryName("OnClick") + "\x07" + str("FormCloseQuery"));
      },
      "Error reading nouveau1.OnClick: Invalid property value"},
     {"the memo's drop event naming the dock-drop handler",
-     [] { return replacedOnce(writtenFile(), shortString("Memo1DragDrop"), shortString("FormDockDrop")); },
+     [] { return replacedOnce(writtenFile(), str("Memo1DragDrop"), str("FormDockDrop")); },
      "Error reading Memo1.OnDragDrop: Invalid property value"},
     {"an icon blob that is no icon",
      [] {
@@ -108,7 +111,7 @@ const DamagedFile damagedFiles[] = {
     {"a component class the window does not declare",
      [] {
          std::string bytes = writtenFile();
-         return bytes.substr(0, bytes.size() - 1) + shortString("TButton") + shortString("Button1") +
+         return bytes.substr(0, bytes.size() - 1) + str("TButton") + str("Button1") +
                 std::string(3, '\0');
      },
      "Class TButton not found"},
@@ -121,12 +124,12 @@ const DamagedFile damagedFiles[] = {
      },
      "A component named Memo2 already exists"},
     {"a component name that is no identifier",
-     [] { return replacedOnce(writtenFile(), shortString("TMemo") + shortString("Memo2"), shortString("TMemo") + shortString("2Memo")); },
+     [] { return replacedOnce(writtenFile(), str("TMemo") + str("Memo2"), str("TMemo") + str("2Memo")); },
      "''2Memo'' is not a valid component name"},
     // Read without complaint, but the window's handlers would find no edit
     // control to work on.
     {"the window's record alone",
-     [] { return std::string("TPF0") + shortString("TForm1") + shortString("Form1") + std::string(2, '\0'); },
+     [] { return std::string("TPF0") + str("TForm1") + str("Form1") + std::string(2, '\0'); },
      "The preservation file has no component Memo1 of class TMemo"},
     // A control's record inside the menu's or the timer's: no control of the
     // window, so the file written at the end would lack it.
@@ -144,7 +147,7 @@ const DamagedFile damagedFiles[] = {
     {"an undeclared edit control inside the timer",
      [] {
          std::string bytes = writtenFile();
-         return bytes.insert(bytes.size() - 2, shortString("TMemo") + shortString("Extra") + std::string(2, '\0'));
+         return bytes.insert(bytes.size() - 2, str("TMemo") + str("Extra") + std::string(2, '\0'));
      },
      "Cannot place Extra inside Timer1"},
 };
@@ -169,7 +172,7 @@ TEST_P(DamagedPreservationFile, FailsTheStartAndStaysAsItIs)
     const DamagedFile& damaged = GetParam();
     ProgramFolderForTest folder;
     const std::string bytes = damaged.bytes();
-    writeFileBytes(folder.preservationFile(), bytes);
+    velmora::test::writeFile(folder.preservationFile(), bytes);
 
     std::string message;
     try {
@@ -188,7 +191,7 @@ TEST_P(DamagedPreservationFile, FailsTheStartAndStaysAsItIs)
     }
     EXPECT_EQ(message, damaged.message);
     EXPECT_FALSE(anyWindowVisible());
-    EXPECT_EQ(fileBytes(folder.preservationFile()), bytes);
+    EXPECT_EQ(velmora::test::readFile(folder.preservationFile()), bytes);
     EXPECT_EQ(folder.preserveFolderNames(), std::vector<std::string>{"TForm1.sav"});
 }
 
@@ -216,13 +219,13 @@ TEST(DamagedPreservationFileKind, TellsTheKindAndWhereTheFailureWasFound)
         {"a text where the font height goes", bytes,
          "The preservation file cannot be read: it is damaged or was not written by this program",
          writtenFile().find(from) + entryName("Font.Height").size() + 1},
-        {"another window's layout", velmora::tools::builtInLayoutStream("TOKBOTTOMDLG").value(),
+        {"another window's layout", velmora::ui::builtInLayoutStream("TOKBOTTOMDLG").value(),
          "The preservation file names a class the window does not know", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ProgramFolderForTest folder;
-        writeFileBytes(folder.preservationFile(), c.bytes);
+        velmora::test::writeFile(folder.preservationFile(), c.bytes);
         try {
             ui::TForm1 form(nullptr, folder.path());
             ADD_FAILURE() << "the window was built";
@@ -298,7 +301,7 @@ void PrintTo(const InTheWay& thing, std::ostream* out) { *out << thing.what; }
 
 const InTheWay inTheWay[] = {
     {"a file named Preserve",
-     [](const ProgramFolderForTest& folder) { writeFileBytes(folder.path() + "Preserve", "pas un dossier"); }, ENOTDIR},
+     [](const ProgramFolderForTest& folder) { velmora::test::writeFile(folder.path() + "Preserve", "pas un dossier"); }, ENOTDIR},
     {"a folder named TForm1.sav",
      [](const ProgramFolderForTest& folder) { std::filesystem::create_directories(folder.preservationFile()); },
      EISDIR},
@@ -339,7 +342,7 @@ TEST(UnwritablePreservationFile, FullDiskKeepsTheEarlierFile)
 {
     ProgramFolderForTest folder;
     quietRun(folder.path());
-    const std::string earlier = fileBytes(folder.preservationFile());
+    const std::string earlier = velmora::test::readFile(folder.preservationFile());
 
     std::unique_ptr<ui::TForm1> form = startRun(folder.path());
     form->show();
@@ -350,7 +353,7 @@ TEST(UnwritablePreservationFile, FullDiskKeepsTheEarlierFile)
         message = failedEnd(form);
     }
     EXPECT_EQ(message, "Stream write error");
-    EXPECT_EQ(fileBytes(folder.preservationFile()), earlier);
+    EXPECT_EQ(velmora::test::readFile(folder.preservationFile()), earlier);
     EXPECT_EQ(folder.preserveFolderNames(), std::vector<std::string>{"TForm1.sav"});
 }
 
@@ -361,7 +364,7 @@ TEST(UnwritablePreservationFile, ReadOnlyFolderKeepsTheEarlierFile)
         GTEST_SKIP() << "the super-user writes into read-only folders";
     ProgramFolderForTest folder;
     quietRun(folder.path());
-    const std::string earlier = fileBytes(folder.preservationFile());
+    const std::string earlier = velmora::test::readFile(folder.preservationFile());
     ::chmod(folder.preserveFolder().c_str(), 0555);
 
     std::unique_ptr<ui::TForm1> form = startRun(folder.path());
@@ -370,7 +373,7 @@ TEST(UnwritablePreservationFile, ReadOnlyFolderKeepsTheEarlierFile)
     ::chmod(folder.preserveFolder().c_str(), 0755);
     EXPECT_EQ(message,
               "Cannot create file \"" + folder.preservationFile() + "\". " + platform::systemReason(EACCES));
-    EXPECT_EQ(fileBytes(folder.preservationFile()), earlier);
+    EXPECT_EQ(velmora::test::readFile(folder.preservationFile()), earlier);
 }
 
 // The Preserve folder is made at the start when it is missing, even by a run

@@ -10,6 +10,8 @@
 #include "platform/widgets/TOpenDialog.h"
 #include "stream/StreamWriter.h"
 #include "tests/preserve/PreserveTestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/StreamBytes.h"
 #include "tests/preserve/StreamEntries.h"
 
 #include <QGuiApplication>
@@ -24,6 +26,7 @@
 using namespace velmora;
 using namespace velmora::platform;
 using namespace velmora::preserve::test;
+using velmora::test::str;
 
 namespace {
 
@@ -80,7 +83,7 @@ TEST(FirstRun, WritesTheLayoutWithOnlyTheRunsChanges)
     const std::string caption = form->caption();
     endRun(form);
 
-    std::vector<StreamEntry> written = decodeStream(fileBytes(folder.preservationFile()));
+    std::vector<StreamEntry> written = decodeStream(velmora::test::readFile(folder.preservationFile()));
     std::vector<StreamEntry> expected = applied(
         decodeStream(form1LayoutStream()),
         {
@@ -167,7 +170,7 @@ TEST(FirstRun, EachRecordCarriesTheEntriesOfItsDesign)
     endRun(form);
     // Records in the order their heads come, each with its entry names.
     std::vector<std::pair<std::string, std::string>> written;
-    for (const StreamEntry& entry : decodeStream(fileBytes(folder.preservationFile()))) {
+    for (const StreamEntry& entry : decodeStream(velmora::test::readFile(folder.preservationFile()))) {
         if (entry.property.empty())
             continue;
         auto record = std::find_if(written.begin(), written.end(), [&](const auto& r) { return r.first == entry.component; });
@@ -194,12 +197,12 @@ void PrintTo(const KeptValue& value, std::ostream* out) { *out << value.what; }
 class CraftedValue : public ::testing::TestWithParam<KeptValue> {};
 
 const KeptValue keptValues[] = {
-    {"the edit control's tab order -1", shortString("TabOrder") + std::string("\x02\x00", 2), shortString("TabOrder") + "\x02\xFF",
+    {"the edit control's tab order -1", str("TabOrder") + std::string("\x02\x00", 2), str("TabOrder") + "\x02\xFF",
      {"Memo1", "TabOrder", "integer -1"}},
-    {"no copies to print", shortString("Copies") + "\x02\x01", shortString("Copies") + std::string("\x02\x00", 2),
+    {"no copies to print", str("Copies") + "\x02\x01", str("Copies") + std::string("\x02\x00", 2),
      {"printDialog", "Copies", "integer 0"}},
-    {"the colour dialog's colour 0", shortString("Color") + "\x02\xFF",
-     shortString("Color") + "\x07" + shortString("clBlack"), {"cd", "Color", "identifier clBlack"}},
+    {"the colour dialog's colour 0", str("Color") + "\x02\xFF",
+     str("Color") + "\x07" + str("clBlack"), {"cd", "Color", "identifier clBlack"}},
 };
 
 } // namespace
@@ -211,9 +214,9 @@ TEST_P(CraftedValue, IsWrittenBackAfterARun)
     const KeptValue& value = GetParam();
     ProgramFolderForTest folder;
     quietRun(folder.path());
-    writeFileBytes(folder.preservationFile(), replacedOnce(fileBytes(folder.preservationFile()), value.from, value.to));
+    velmora::test::writeFile(folder.preservationFile(), replacedOnce(velmora::test::readFile(folder.preservationFile()), value.from, value.to));
     quietRun(folder.path());
-    std::vector<StreamEntry> entries = decodeStream(fileBytes(folder.preservationFile()));
+    std::vector<StreamEntry> entries = decodeStream(velmora::test::readFile(folder.preservationFile()));
     EXPECT_NE(std::find(entries.begin(), entries.end(), value.kept), entries.end()) << value.kept;
 }
 
@@ -242,7 +245,7 @@ TEST(Restart, BringsBackPlaceSizeWrappingFontFileAndTitle)
         endRun(form);
     }
     // The text is in the file all the same.
-    std::vector<StreamEntry> entries = decodeStream(fileBytes(folder.preservationFile()));
+    std::vector<StreamEntry> entries = decodeStream(velmora::test::readFile(folder.preservationFile()));
     EXPECT_NE(std::find(entries.begin(), entries.end(),
                         StreamEntry{"Memo1", "Lines.Strings", "list (text \"Texte tap\xC3\xA9\")"}),
               entries.end());
@@ -307,9 +310,9 @@ TEST(Restart, CreationBoundToAHandlerOfTheOtherWindowsStartsAllTheSame)
         SCOPED_TRACE(handler);
         ProgramFolderForTest folder;
         quietRun(folder.path());
-        std::string bytes = fileBytes(folder.preservationFile());
-        writeFileBytes(folder.preservationFile(),
-                       replacedOnce(bytes, shortString("FormCreate"), shortString(handler)));
+        std::string bytes = velmora::test::readFile(folder.preservationFile());
+        velmora::test::writeFile(folder.preservationFile(),
+                       replacedOnce(bytes, str("FormCreate"), str(handler)));
         auto form = startRun(folder.path());
         form->show();
         EXPECT_TRUE(form->visible());

@@ -68,17 +68,6 @@ void quietRun(const std::string& programFolder)
 
 std::string form1LayoutStream() { return ui::builtInLayoutStream("TFORM1").value(); }
 
-std::string fileBytes(const std::string& path) { return platform::readFileBytes(path); }
-
-void writeFileBytes(const std::string& path, const std::string& bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
-}
-
 std::string replacedOnce(const std::string& bytes, const std::string& from, const std::string& to)
 {
     std::size_t at = bytes.find(from);
@@ -88,6 +77,5 @@ std::string replacedOnce(const std::string& bytes, const std::string& from, cons
     return bytes.substr(0, at) + to + bytes.substr(at + from.size());
 }
 
-std::string shortString(const std::string& text) { return static_cast<char>(text.size()) + text; }
 
 } // namespace velmora::preserve::test

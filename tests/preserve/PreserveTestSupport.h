@@ -48,14 +48,10 @@ void quietRun(const std::string& programFolder);
 // The main window's built-in layout as a stream.
 std::string form1LayoutStream();
 
-std::string fileBytes(const std::string& path);
-void writeFileBytes(const std::string& path, const std::string& bytes);
 
 // `bytes` with the first occurrence of `from` replaced by `to`; fails the
 // test (and returns the bytes unchanged) when `from` is not there.
 std::string replacedOnce(const std::string& bytes, const std::string& from, const std::string& to);
 
-// A short string of the stream: one length byte, then the text.
-std::string shortString(const std::string& text);
 
 } // namespace velmora::preserve::test

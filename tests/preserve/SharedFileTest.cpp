@@ -8,6 +8,7 @@
 #include "platform/widgets/TMenuItem.h"
 #include "platform/model/ClassInfo.h"
 #include "tests/preserve/PreserveTestSupport.h"
+#include "tests/support/Files.h"
 #include "tests/preserve/StreamEntries.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST(SharedPreservationFile, WriteThisBuildsFile)
     std::filesystem::remove_all(runFolder(isFullBuild()));
     std::filesystem::create_directories(runFolder(isFullBuild()));
     quietRun(runFolder(isFullBuild()));
-    EXPECT_EQ(printEntryBinding(fileBytes(runFolder(isFullBuild()) + "Preserve/TForm1.sav")),
+    EXPECT_EQ(printEntryBinding(velmora::test::readFile(runFolder(isFullBuild()) + "Preserve/TForm1.sav")),
               isFullBuild() ? "identifier I1Click" : "unbound");
 }
 
@@ -65,7 +66,7 @@ TEST(SharedPreservationFile, ReadTheOtherBuildsFile)
     const std::string otherFile = runFolder(!isFullBuild()) + "Preserve/TForm1.sav";
     ASSERT_TRUE(std::filesystem::exists(otherFile)) << "the other build's test wrote no file";
     ProgramFolderForTest folder;
-    writeFileBytes(folder.preservationFile(), fileBytes(otherFile));
+    velmora::test::writeFile(folder.preservationFile(), velmora::test::readFile(otherFile));
 
     if (!isFullBuild()) {
         std::string message;
@@ -75,7 +76,7 @@ TEST(SharedPreservationFile, ReadTheOtherBuildsFile)
             message = error.message();
         }
         EXPECT_EQ(message, "Error reading I1.OnClick: Invalid property value");
-        EXPECT_EQ(fileBytes(folder.preservationFile()), fileBytes(otherFile));
+        EXPECT_EQ(velmora::test::readFile(folder.preservationFile()), velmora::test::readFile(otherFile));
         return;
     }
     std::unique_ptr<ui::TForm1> form = startRun(folder.path());
@@ -83,5 +84,5 @@ TEST(SharedPreservationFile, ReadTheOtherBuildsFile)
     EXPECT_TRUE(form->Miseenpage1->onClick);
     form->show();
     endRun(form);
-    EXPECT_EQ(printEntryBinding(fileBytes(folder.preservationFile())), "unbound");
+    EXPECT_EQ(printEntryBinding(velmora::test::readFile(folder.preservationFile())), "unbound");
 }

@@ -34,10 +34,10 @@ public:
 private:
     void record()
     {
-        std::string className = shortString();
-        std::string name = shortString();
+        std::string className = str();
+        std::string name = str();
         while (peek() != 0) {
-            std::string property = shortString();
+            std::string property = str();
             m_entries.push_back({name, property, value()});
         }
         ++m_pos;
@@ -64,14 +64,14 @@ private:
                 utf16 += static_cast<char16_t>(little(2));
             return "text \"" + platform::toUtf8(platform::fromUtf16(utf16)) + "\"";
         }
-        case ValueTag::Symbol: return "identifier " + shortString();
+        case ValueTag::Symbol: return "identifier " + str();
         case ValueTag::False: return "identifier False";
         case ValueTag::True: return "identifier True";
         case ValueTag::Nil: return "identifier nil";
         case ValueTag::End: return "identifier Null";
         case ValueTag::Set: {
             std::string out = "set [";
-            for (std::string member = shortString(); !member.empty(); member = shortString())
+            for (std::string member = str(); !member.empty(); member = str())
                 out += (out.back() == '[' ? "" : ", ") + member;
             return out + "]";
         }
@@ -90,7 +90,7 @@ private:
     static std::string integer(std::int64_t value) { return "integer " + std::to_string(value); }
     static std::string text(std::string_view singleByte) { return "text \"" + platform::toUtf8(singleByte) + "\""; }
 
-    std::string shortString() { return std::string(take(byte())); }
+    std::string str() { return std::string(take(byte())); }
 
     std::uint64_t little(int n)
     {

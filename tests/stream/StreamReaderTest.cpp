@@ -337,7 +337,7 @@ const ReadCase readCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderTable, ::testing::ValuesIn(readCases));
 
-class StreamReaderTest : public ::testing::Test {
+class ReaderOverFakes : public ::testing::Test {
 protected:
     void SetUp() override { FakeWindow::registerClasses(); }
 };
@@ -345,7 +345,7 @@ protected:
 // The source stands right after the last byte of the stream once the read
 // is over, whatever the reader buffered ahead; a reader that gave back too
 // little or too much moves the next reader off its start.
-TEST_F(StreamReaderTest, MovesTheSourceBackToJustAfterTheStream)
+TEST_F(ReaderOverFakes, MovesTheSourceBackToJustAfterTheStream)
 {
     std::vector<std::string> lines(300, "a line that makes the stream longer than one buffer");
     FakeWindow written;
@@ -366,7 +366,7 @@ TEST_F(StreamReaderTest, MovesTheSourceBackToJustAfterTheStream)
 }
 
 // After a failure the source is moved back as well, when the reader goes.
-TEST_F(StreamReaderTest, MovesTheSourceBackAfterAFailure)
+TEST_F(ReaderOverFakes, MovesTheSourceBackAfterAFailure)
 {
     std::string stream = withEntry("Tag", text8("x")) + "tail";
     MemorySource source(stream);
@@ -381,7 +381,7 @@ TEST_F(StreamReaderTest, MovesTheSourceBackAfterAFailure)
 }
 
 // A root whose name another open window carries takes "_1", then "_2".
-TEST_F(StreamReaderTest, RenamesTheRootWhileAnotherWindowHasItsName)
+TEST_F(ReaderOverFakes, RenamesTheRootWhileAnotherWindowHasItsName)
 {
     FakeWindow first;
     first.setName("Form1");
@@ -407,7 +407,7 @@ TEST_F(StreamReaderTest, RenamesTheRootWhileAnotherWindowHasItsName)
 // Loaded notifications come after every reference is resolved: the root
 // first, then each component as its record ended, so entries before their
 // menu; a failed read notifies no one.
-TEST_F(StreamReaderTest, NotifiesLoadedRootFirstThenInOrderOfRecordEnds)
+TEST_F(ReaderOverFakes, NotifiesLoadedRootFirstThenInOrderOfRecordEnds)
 {
     FakeWindow window;
     std::string menu = str("TFakeMenu") + str("MainMenu1") + end + str("TFakeMenuItem") + str("File1") + end +
@@ -429,7 +429,7 @@ TEST_F(StreamReaderTest, NotifiesLoadedRootFirstThenInOrderOfRecordEnds)
 // A child record that fails takes the component it created with it, and
 // clears its field; components whose records ended before stay with the
 // root, and a reference is left unresolved.
-TEST_F(StreamReaderTest, DestroysTheComponentOfAFailedRecord)
+TEST_F(ReaderOverFakes, DestroysTheComponentOfAFailedRecord)
 {
     FakeWindow window;
     std::string menu = str("TFakeMenu") + str("MainMenu1") + end + record("TFakeMenuItem", "Open1") +
@@ -448,7 +448,7 @@ TEST_F(StreamReaderTest, DestroysTheComponentOfAFailedRecord)
 }
 
 // A naming failure destroys the component just created for the record.
-TEST_F(StreamReaderTest, DestroysTheComponentWhoseNameFails)
+TEST_F(ReaderOverFakes, DestroysTheComponentWhoseNameFails)
 {
     FakeWindow window;
     EXPECT_THROW(readTree(window, windowStream("", record("TFakeControl", "Memo1") + record("TFakeControl", "memo1"))),
@@ -459,7 +459,7 @@ TEST_F(StreamReaderTest, DestroysTheComponentWhoseNameFails)
 
 // Records nested far deeper than any window are read without exhausting
 // the call stack.
-TEST_F(StreamReaderTest, ReadsDeeplyNestedRecords)
+TEST_F(ReaderOverFakes, ReadsDeeplyNestedRecords)
 {
     const int depth = 50000;
     std::string records;

@@ -79,7 +79,7 @@ constexpr KnownCharacter knownCharacters[] = {
 
 } // namespace
 
-TEST(CodePageTest, KnownCharactersConvertBothWays)
+TEST(CodePage, KnownCharactersConvertBothWays)
 {
     for (const KnownCharacter& known : knownCharacters) {
         const std::string byte(1, static_cast<char>(known.byte));
@@ -92,7 +92,7 @@ TEST(CodePageTest, KnownCharactersConvertBothWays)
 
 // Catches a table entry typed twice: the second byte would come back as the
 // first one, or as '?'.
-TEST(CodePageTest, EveryByteOfEveryPageRoundTrips)
+TEST(CodePage, EveryByteOfEveryPageRoundTrips)
 {
     const std::string bytes = allBytes();
     for (CodePage page : allPages) {
@@ -105,7 +105,7 @@ TEST(CodePageTest, EveryByteOfEveryPageRoundTrips)
     }
 }
 
-TEST(CodePageTest, LowerHalfIsAsciiOnEveryPage)
+TEST(CodePage, LowerHalfIsAsciiOnEveryPage)
 {
     for (CodePage page : allPages) {
         const std::u16string text = toUtf16(allBytes(), page);
@@ -114,7 +114,7 @@ TEST(CodePageTest, LowerHalfIsAsciiOnEveryPage)
     }
 }
 
-TEST(CodePageTest, UnrepresentableCharactersBecomeOneQuestionMarkEach)
+TEST(CodePage, UnrepresentableCharactersBecomeOneQuestionMarkEach)
 {
     struct Case {
         std::u16string text;
@@ -139,7 +139,7 @@ TEST(CodePageTest, UnrepresentableCharactersBecomeOneQuestionMarkEach)
     }
 }
 
-TEST(CodePageTest, Utf8Conveniences)
+TEST(CodePage, Utf8Conveniences)
 {
     EXPECT_EQ(toUtf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"), "caf\xE9 \x80");
@@ -148,7 +148,7 @@ TEST(CodePageTest, Utf8Conveniences)
     EXPECT_EQ(fromUtf8("a\xFF" "b\xE2\x82"), "a?b?");
 }
 
-TEST(CodePageTest, CharsetsChooseTheirPage)
+TEST(CodePage, CharsetsChooseTheirPage)
 {
     const std::pair<int, CodePage> cases[] = {
         {0, CodePage::Windows1252},   {1, CodePage::Windows1252},   {2, CodePage::Windows1252},

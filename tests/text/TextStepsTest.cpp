@@ -25,7 +25,7 @@ std::vector<std::string> piecesOf(std::string_view text, std::size_t step)
 
 // A piece that ended between the CR and the LF of one break would make two
 // line breaks of it once each piece is worked on alone.
-TEST(TextStepsTest, APieceNeverEndsBetweenCrAndLf)
+TEST(TextSteps, APieceNeverEndsBetweenCrAndLf)
 {
     struct Case {
         const char* what;

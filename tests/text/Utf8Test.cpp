@@ -14,7 +14,7 @@ const std::u16string fffd(1, char16_t(0xFFFD));
 
 } // namespace
 
-TEST(Utf8Test, WellFormedTextRoundTrips)
+TEST(Utf8, WellFormedTextRoundTrips)
 {
     const std::u16string text = u"a\u00E9\u20AC\U0001F600\uFFFD" + std::u16string(1, u'\0') + u"z";
     const std::string utf8 = utf8FromUtf16(text);
@@ -25,7 +25,7 @@ TEST(Utf8Test, WellFormedTextRoundTrips)
 
 // Each row is a kind of ill-formed input a decoder can mishandle by crashing,
 // reading past the end, or swallowing the valid bytes that follow.
-TEST(Utf8Test, IllFormedSequencesBecomeReplacementCharacters)
+TEST(Utf8, IllFormedSequencesBecomeReplacementCharacters)
 {
     struct Case {
         std::string utf8;
@@ -49,13 +49,13 @@ TEST(Utf8Test, IllFormedSequencesBecomeReplacementCharacters)
     }
 }
 
-TEST(Utf8Test, LoneSurrogatesEncodeAsReplacementCharacter)
+TEST(Utf8, LoneSurrogatesEncodeAsReplacementCharacter)
 {
     EXPECT_EQ(utf8FromUtf16(std::u16string(1, char16_t(0xD83D))), "\xEF\xBF\xBD");
     EXPECT_EQ(utf8FromUtf16(std::u16string(1, char16_t(0xDE00)) + u"x"), "\xEF\xBF\xBDx");
 }
 
-TEST(Utf8Test, EmptyInput)
+TEST(Utf8, EmptyInput)
 {
     EXPECT_EQ(utf16FromUtf8(""), u"");
     EXPECT_EQ(utf8FromUtf16(u""), "");

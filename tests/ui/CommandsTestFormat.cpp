@@ -3,7 +3,7 @@
 // their settings.
 
 #include "tests/ui/CommandsTestSupport.h"
-#include "tests/widgets/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 
 #include "platform/widgets/qt/FontChooser.h"
 #include "platform/widgets/TFontDialog.h"

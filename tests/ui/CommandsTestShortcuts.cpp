@@ -3,6 +3,7 @@
 // open, and a disabled entry swallows its key.
 
 #include "tests/ui/CommandsTestSupport.h"
+#include "tests/support/ModalDriver.h"
 
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/TButton.h"
@@ -22,6 +23,7 @@
 
 using namespace velmora;
 using namespace velmora::platform;
+using velmora::test::ModalWatch;
 using velmora::test::pressKey;
 
 namespace {
@@ -135,21 +137,17 @@ TEST_F(ShortcutRouting, NoShortcutActsWhileAModalBoxIsOpen)
     std::vector<QWidget*> targets{ui::Form1->Memo1->widget(), ui::OKRightDlg->OKBtn->widget(),
                                   ui::OKBottomDlg->Edit1->widget()};
     bool pressed = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box || pressed)
+    const ModalWatch watch(10, [&](QWidget& box) {
+        if (pressed)
             return;
         pressed = true;
-        targets.push_back(box);
+        targets.push_back(&box);
         for (QWidget* target : targets) {
             for (const ShortcutRow& row : shortcutRows)
                 pressKey(target, row.key, row.modifiers);
         }
-        pressKey(box, Qt::Key_Escape);
+        pressKey(&box, Qt::Key_Escape);
     });
-    poll.start();
     messageBox("Bo\xEEte modale", MessageKind::Custom, mbOK);
     ASSERT_TRUE(pressed);
     EXPECT_TRUE(m_reached.empty()) << m_reached.front();

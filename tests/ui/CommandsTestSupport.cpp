@@ -1,5 +1,7 @@
 #include "tests/ui/CommandsTestSupport.h"
 
+#include "tests/support/ModalDriver.h"
+
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
 #include "ui/Form1Layout.h"
@@ -80,10 +82,8 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds)
 BoxSeen answerBoxes(const std::function<void()>& run)
 {
     BoxSeen seen;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    const ModalWatch watch(10, [&](QWidget& modal) {
+        auto* box = qobject_cast<QDialog*>(&modal);
         if (!box)
             return;
         if (!seen.shown) {
@@ -97,7 +97,6 @@ BoxSeen answerBoxes(const std::function<void()>& run)
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(box, &escape);
     });
-    poll.start();
     run();
     return seen;
 }

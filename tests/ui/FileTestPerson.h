@@ -6,6 +6,7 @@
 // Enter pressed), and notes what each window showed.
 
 #include "platform/widgets/qt/QtConvert.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -115,12 +116,10 @@ public:
         m_seen.clear();
         m_answered.clear();
         m_sawProgress = false;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [this] { look(); });
-        poll.start();
-        command();
-        poll.stop();
+        {
+            const ModalWatch watch(5, [this](QWidget& modal) { look(modal); });
+            command();
+        }
         for (const Step& step : m_steps)
             ADD_FAILURE() << "the person waited in vain for a " << kindName(step.kind);
         m_steps.clear();
@@ -185,9 +184,9 @@ private:
         return seen;
     }
 
-    void look()
+    void look(QWidget& modal)
     {
-        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* window = qobject_cast<QDialog*>(&modal);
         // A large load's progress box needs no answer.
         if (!window)
             return;

@@ -6,6 +6,7 @@
 // chooses them (so that a failure reaches the default error box).
 
 #include "FileTestPerson.h"
+#include "tests/support/Files.h"
 
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TMenuItem.h"
@@ -43,20 +44,6 @@ inline std::ostream& operator<<(std::ostream& out, const DocumentView& v)
     return out << "{nomFichier \"" << v.nomFichier << "\", snapshot \"" << v.texteEnregistre << "\", caption \""
                << v.caption << "\", text \"" << v.text << "\"}";
 }
-
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline bool fileExists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
 
 class FileWindow : public ::testing::Test {
 protected:

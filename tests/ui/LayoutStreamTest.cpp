@@ -8,6 +8,7 @@
 #include "stream/StreamDump.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
+#include "tests/support/StreamBytes.h"
 #include "ui/TForm1.h"
 #include "ui/TOKBottomDlg.h"
 #include "ui/TOKRightDlg.h"
@@ -18,6 +19,8 @@
 
 using namespace velmora;
 using namespace velmora::platform;
+using velmora::test::bytes;
+using velmora::test::str;
 
 namespace {
 
@@ -30,16 +33,6 @@ std::string streamOf(Component& root)
     }
     return sink.take();
 }
-
-std::string bytes(std::initializer_list<int> values)
-{
-    std::string out;
-    for (int v : values)
-        out += static_cast<char>(v);
-    return out;
-}
-
-std::string shortString(std::string_view text) { return static_cast<char>(text.size()) + std::string(text); }
 
 } // namespace
 
@@ -56,37 +49,37 @@ TEST(LayoutStream, GoToLineWindowIsByteExact)
         std::string bytes;
     } landmarks[] = {
         {0x0000, "TPF0"},
-        {0x0004, shortString("TOKBottomDlg")},
-        {0x0011, shortString("OKBottomDlg")},
-        {0x001D, shortString("Left") + bytes({0x03, 0xF5, 0x00})},
-        {0x0025, shortString("Top") + bytes({0x02, 0x6C})},
-        {0x002B, shortString("BorderStyle") + bytes({0x07}) + shortString("bsDialog")},
-        {0x0041, shortString("Caption") + bytes({0x06, 0x12}) + "Attiender la ligne"},
-        {0x005D, shortString("ClientHeight") + bytes({0x02, 0x6D})},
-        {0x006C, shortString("ClientWidth") + bytes({0x03, 0x39, 0x01})},
-        {0x007B, shortString("Color") + bytes({0x07}) + shortString("clBtnFace")},
-        {0x008C, shortString("ParentFont") + bytes({0x09})},
-        {0x0098, shortString("OldCreateOrder") + bytes({0x09})},
-        {0x00A8, shortString("Position") + bytes({0x07}) + shortString("poScreenCenter")},
-        {0x00C1, shortString("PixelsPerInch") + bytes({0x02, 0x60})},
-        {0x00D1, shortString("TextHeight") + bytes({0x02, 0x0D})},
+        {0x0004, str("TOKBottomDlg")},
+        {0x0011, str("OKBottomDlg")},
+        {0x001D, str("Left") + bytes({0x03, 0xF5, 0x00})},
+        {0x0025, str("Top") + bytes({0x02, 0x6C})},
+        {0x002B, str("BorderStyle") + bytes({0x07}) + str("bsDialog")},
+        {0x0041, str("Caption") + bytes({0x06, 0x12}) + "Attiender la ligne"},
+        {0x005D, str("ClientHeight") + bytes({0x02, 0x6D})},
+        {0x006C, str("ClientWidth") + bytes({0x03, 0x39, 0x01})},
+        {0x007B, str("Color") + bytes({0x07}) + str("clBtnFace")},
+        {0x008C, str("ParentFont") + bytes({0x09})},
+        {0x0098, str("OldCreateOrder") + bytes({0x09})},
+        {0x00A8, str("Position") + bytes({0x07}) + str("poScreenCenter")},
+        {0x00C1, str("PixelsPerInch") + bytes({0x02, 0x60})},
+        {0x00D1, str("TextHeight") + bytes({0x02, 0x0D})},
         {0x00DE, bytes({0x00})},
-        {0x00DF, shortString("TLabel") + shortString("Label1")},
-        {0x00ED, shortString("Left") + bytes({0x02, 0x28})},
-        {0x010B, shortString("Caption") + bytes({0x14, 0x12, 0x00, 0x00, 0x00}) + "Num\xC3\xA9ro de ligne :"},
-        {0x012A, shortString("Font.Charset") + bytes({0x07}) + shortString("DEFAULT_CHARSET")},
-        {0x0161, shortString("Font.Height") + bytes({0x02, 0xF5})},
-        {0x0188, shortString("Font.Style") + bytes({0x0B}) + shortString("fsBold") + bytes({0x00})},
-        {0x019C, shortString("ParentFont") + bytes({0x08})},
+        {0x00DF, str("TLabel") + str("Label1")},
+        {0x00ED, str("Left") + bytes({0x02, 0x28})},
+        {0x010B, str("Caption") + bytes({0x14, 0x12, 0x00, 0x00, 0x00}) + "Num\xC3\xA9ro de ligne :"},
+        {0x012A, str("Font.Charset") + bytes({0x07}) + str("DEFAULT_CHARSET")},
+        {0x0161, str("Font.Height") + bytes({0x02, 0xF5})},
+        {0x0188, str("Font.Style") + bytes({0x0B}) + str("fsBold") + bytes({0x00})},
+        {0x019C, str("ParentFont") + bytes({0x08})},
         {0x01A8, bytes({0x00, 0x00})},
-        {0x01AA, shortString("TButton")},
+        {0x01AA, str("TButton")},
     };
     for (const Landmark& l : landmarks) {
         SCOPED_TRACE(l.offset);
         EXPECT_EQ(s.substr(l.offset, l.bytes.size()), l.bytes);
     }
-    std::string ending = shortString("TXPManifest") + shortString("XPManifest1") + shortString("Left") +
-                         bytes({0x03, 0x00, 0x01}) + shortString("Top") + bytes({0x02, 0x58, 0x00, 0x00, 0x00});
+    std::string ending = str("TXPManifest") + str("XPManifest1") + str("Left") +
+                         bytes({0x03, 0x00, 0x01}) + str("Top") + bytes({0x02, 0x58, 0x00, 0x00, 0x00});
     EXPECT_EQ(s.substr(s.size() - ending.size()), ending);
 }
 

@@ -2,6 +2,7 @@
 // so neither the entry nor Ctrl+P does anything.
 
 #include "tests/ui/CommandsTestSupport.h"
+#include "tests/support/ModalDriver.h"
 
 #include "platform/model/ClassInfo.h"
 #include "platform/widgets/TMemo.h"
@@ -24,15 +25,10 @@ class ReducedBuild : public velmora::test::ProgramWindows {};
 int modalWindowsDuring(const std::function<void()>& run)
 {
     int seen = 0;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ++seen;
-            modal->close();
-        }
+    const velmora::test::ModalWatch watch(10, [&](QWidget& modal) {
+        ++seen;
+        modal.close();
     });
-    poll.start();
     run();
     // A dialog would have blocked `run` until closed; give a late one the
     // chance to show all the same.

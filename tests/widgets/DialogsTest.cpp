@@ -4,7 +4,7 @@
 #include "platform/widgets/TPageSetupDialog.h"
 #include "platform/widgets/TPrintDialog.h"
 
-#include "ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "platform/widgets/TOpenDialog.h"
 #include "platform/widgets/TSaveDialog.h"
 
-#include "ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QComboBox>
 #include <QDir>

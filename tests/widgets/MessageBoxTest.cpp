@@ -1,7 +1,7 @@
 // Message boxes: button order, the answers of Enter, Escape and the close
 // box, captions, and the default error box's text.
 
-#include "ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "platform/widgets/MessageBoxes.h"
 
 #include <QDialog>
