@@ -1,4 +1,4 @@
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include "platform/io/FileSource.h"
 #include "platform/io/MemorySink.h"
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-using velmora::iotest::ScratchFolder;
+using velmora::test::ScratchFolder;
 using velmora::platform::ByteSource;
 using velmora::platform::FileSource;
 using velmora::platform::MemorySink;

@@ -1,5 +1,5 @@
-#include "ScratchFolder.h"
 #include "tests/support/Files.h"
+#include "tests/support/ScratchFolder.h"
 
 #include "platform/io/FileErrors.h"
 #include "platform/io/ReadFileBytes.h"
@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 
 using velmora::test::readFile;
-using velmora::iotest::runningAsRoot;
-using velmora::iotest::ScratchFolder;
+using velmora::test::runningAsRoot;
+using velmora::test::ScratchFolder;
 using velmora::test::writeFile;
 using velmora::platform::FileOpenError;
 using velmora::platform::readFileBytes;

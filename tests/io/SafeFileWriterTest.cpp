@@ -1,5 +1,5 @@
-#include "ScratchFolder.h"
 #include "tests/support/Files.h"
+#include "tests/support/ScratchFolder.h"
 
 #include "platform/io/FileErrors.h"
 #include "platform/io/ReadFileBytes.h"
@@ -20,11 +20,11 @@
 #include <unistd.h>
 #include <vector>
 
-using velmora::iotest::permissionsOf;
+using velmora::test::permissionsOf;
 using velmora::test::readFile;
-using velmora::iotest::runningAsRoot;
-using velmora::iotest::ScratchFolder;
-using velmora::iotest::ScratchMount;
+using velmora::test::runningAsRoot;
+using velmora::test::ScratchFolder;
+using velmora::test::ScratchMount;
 using velmora::test::writeFile;
 using velmora::platform::FileCreateError;
 using velmora::platform::SafeFileWriter;

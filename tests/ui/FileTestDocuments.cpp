@@ -9,6 +9,7 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TOpenDialog.h"
+#include "tests/support/ScratchFolder.h"
 #include "ui/DocumentFiles.h"
 
 #include <QElapsedTimer>
@@ -22,7 +23,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -170,35 +170,6 @@ TEST_F(DocumentFiles, AFolderOrAnUnreadableFileIsRefused)
     }
 }
 
-// A small file system of its own for one test, so that a folder can be made
-// read-only for the superuser too and a disk can fill up. Mounting needs the
-// privilege to; without it the test that needs it is skipped.
-class ScratchFileSystem {
-public:
-    ScratchFileSystem(const std::string& folder, const char* options) : m_folder(folder)
-    {
-        fs::create_directory(folder);
-        m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) == 0;
-    }
-    ~ScratchFileSystem()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.c_str(), MNT_DETACH);
-    }
-    ScratchFileSystem(const ScratchFileSystem&) = delete;
-    ScratchFileSystem& operator=(const ScratchFileSystem&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    bool makeReadOnly()
-    {
-        return ::mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-private:
-    std::string m_folder;
-    bool m_mounted = false;
-};
-
 // A write that fails keeps the earlier file whole and leaves no temporary
 // file behind; the command reports the failure and changes neither the name
 // nor the snapshot, so the document still counts as modified.
@@ -227,11 +198,11 @@ TEST_F(FailedSaves, AReadOnlyFolderKeepsTheEarlierFile)
 {
     const std::string folder = path("lecture");
     const std::string file = folder + "/doc.txt";
-    ScratchFileSystem scratch(folder, "size=1m");
+    velmora::test::ScratchMount scratch(folder, "size=1m");
     int reason = EACCES;
     if (scratch.mounted()) {
         writeFile(file, "Ancien texte");
-        ASSERT_TRUE(scratch.makeReadOnly());
+        ASSERT_TRUE(scratch.remountReadOnly());
         reason = EROFS;
     } else {
         writeFile(file, "Ancien texte");
@@ -254,7 +225,7 @@ TEST_F(FailedSaves, AFullDiskKeepsTheEarlierFile)
 {
     const std::string folder = path("plein");
     const std::string file = folder + "/doc.txt";
-    ScratchFileSystem scratch(folder, "size=64k");
+    velmora::test::ScratchMount scratch(folder, "size=64k");
     if (!scratch.mounted())
         GTEST_SKIP() << "mounting a small file system needs the privilege to";
     writeFile(file, "Ancien texte");

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::iotest {
+namespace velmora::test {
 
 // A fresh folder under /tmp for one test, removed with everything in it when
 // the test ends.
@@ -26,8 +26,8 @@ private:
     std::string m_path;
 };
 
-// A small tmpfs mounted over a folder, for the failures only a real file
-// system shows (full, read-only). Mounting needs privileges the test may lack;
+// A small tmpfs mounted over a folder (made when missing), for the failures
+// only a real file system shows (full, read-only, also for the superuser). Mounting needs privileges the test may lack;
 // mounted() then says false and the test skips.
 class ScratchMount {
 public:
@@ -49,4 +49,4 @@ private:
 unsigned permissionsOf(const std::string& path);
 bool runningAsRoot();
 
-} // namespace velmora::iotest
+} // namespace velmora::test

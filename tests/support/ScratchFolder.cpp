@@ -1,4 +1,4 @@
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace velmora::iotest {
+namespace velmora::test {
 
 ScratchFolder::ScratchFolder()
 {
@@ -37,6 +37,8 @@ std::vector<std::string> ScratchFolder::names(const std::string& subfolder) cons
 ScratchMount::ScratchMount(const std::string& folder, const std::string& options)
     : m_folder(folder), m_options(options)
 {
+    std::error_code ignored;
+    std::filesystem::create_directory(folder, ignored);
     m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
@@ -64,4 +66,4 @@ bool runningAsRoot()
     return ::geteuid() == 0;
 }
 
-} // namespace velmora::iotest
+} // namespace velmora::test
