@@ -36,13 +36,14 @@ private:
 // outlive the application object, and then runs no more.
 class SettingsWatch {
 public:
-    using Handlers = std::list<std::function<void()>>;
-    SettingsWatch(const std::shared_ptr<Handlers>& handlers, std::function<void()> handler);
     ~SettingsWatch();
     SettingsWatch(const SettingsWatch&) = delete;
     SettingsWatch& operator=(const SettingsWatch&) = delete;
 
 private:
+    friend class TApplication;
+    using Handlers = std::list<std::function<void()>>;
+    SettingsWatch(const std::shared_ptr<Handlers>& handlers, std::function<void()> handler);
     std::weak_ptr<Handlers> m_handlers;
     Handlers::iterator m_entry;
 };

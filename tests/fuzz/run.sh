@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the stream reader's fuzz targets with clang-14 (libFuzzer, address
-# and undefined-behaviour sanitizers) in a build folder of its own and runs
+# and undefined-behaviour sanitizers) in a build folder of its own, the
+# project configured with VELMORA_FUZZ and VELMORA_SANITIZE, and runs
 # one of them for SECONDS (default 60) on a copy of the seed corpus, to which
 # the current writer's seeds are added. Exits non-zero when the fuzzer
 # reports a crash, a leak or a sanitizer finding; the input is kept under
@@ -25,7 +26,10 @@ esac
 
 mkdir -p "$build"
 log="$build/build.log"
-if ! { CC=clang-14 CXX=clang++-14 cmake -S "$here/standalone" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug &&
+# The whole project, configured for fuzzing; only the targets are built.
+if ! { CC=clang-14 CXX=clang++-14 cmake -S "$here/../.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+           -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=address,undefined \
+           -DVELMORA_BENCH=OFF &&
        cmake --build "$build" --target "$program" make_stream_corpus; } >"$log" 2>&1; then
     cat "$log" >&2
     exit 1
@@ -35,9 +39,9 @@ work="$build/corpus-run-$target"
 rm -rf "$work"
 mkdir -p "$work" "$build/artifacts"
 cp "$here"/corpus/* "$work"/
-"$build/make_stream_corpus" "$work"
+"$build/tests/fuzz/make_stream_corpus" "$work"
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-exec "$build/$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+exec "$build/tests/fuzz/$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict="$here/stream.dict" -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 "$work"
