@@ -10,8 +10,8 @@ class TApplication;
 
 namespace velmora::ui {
 
-// The program's start, written once: the application object titled
-// "Scribane" on Qt's application, the menu-entry class in the class
+// The program's start, written once: the application object on Qt's
+// application, titled with `title`, the menu-entry class in the class
 // registry (the reader makes menu entries by class name), and the run of
 // the editor's three windows with its main window kept in the Preserve
 // folder. The editor, velmora-stream, the GUI tests, the fuzz target of the
