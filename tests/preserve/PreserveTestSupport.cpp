@@ -6,27 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 namespace velmora::preserve::test {
 
 namespace fs = std::filesystem;
-
-ProgramFolderForTest::ProgramFolderForTest()
-{
-    std::string pattern = (fs::temp_directory_path() / "velmora-preserve-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    m_path = pattern + "/";
-}
-
-ProgramFolderForTest::~ProgramFolderForTest()
-{
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-}
 
 std::vector<std::string> ProgramFolderForTest::preserveFolderNames() const
 {

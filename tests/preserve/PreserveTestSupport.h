@@ -5,6 +5,7 @@
 // its layout, its creation handler, and at the end the pre-destruction step
 // that hides it and writes the file.
 
+#include "tests/support/ScratchFolder.h"
 #include "ui/TForm1.h"
 
 #include <memory>
@@ -17,11 +18,6 @@ namespace velmora::preserve::test {
 // end. path() ends in "/", as the program folder does.
 class ProgramFolderForTest {
 public:
-    ProgramFolderForTest();
-    ~ProgramFolderForTest();
-    ProgramFolderForTest(const ProgramFolderForTest&) = delete;
-    ProgramFolderForTest& operator=(const ProgramFolderForTest&) = delete;
-
     const std::string& path() const { return m_path; }
     std::string preserveFolder() const { return m_path + "Preserve/"; }
     std::string preservationFile() const { return m_path + "Preserve/TForm1.sav"; }
@@ -30,7 +26,8 @@ public:
     std::vector<std::string> preserveFolderNames() const;
 
 private:
-    std::string m_path;
+    velmora::test::ScratchFolder m_folder;
+    std::string m_path = m_folder.path() + "/";
 };
 
 // Builds the main window as the program's start does and fires its

@@ -11,7 +11,7 @@ namespace velmora::test {
 
 ScratchFolder::ScratchFolder()
 {
-    std::string pattern = "/tmp/velmora-io-XXXXXX";
+    std::string pattern = "/tmp/velmora-test-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a scratch folder");
     m_path = pattern;
