@@ -199,6 +199,8 @@ void TApplication::destroyForms()
     }
 }
 
+void TApplication::deliverPostedEvents() { QCoreApplication::sendPostedEvents(); }
+
 BusyState::BusyState(Shown) : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
 {
     if (m_shown)

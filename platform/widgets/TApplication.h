@@ -81,6 +81,11 @@ public:
     // pre-destruction step.
     void destroyForms();
 
+    // Delivers what was posted to the message loop while none ran: building
+    // a window posts many events, and Qt searches that queue on every
+    // widget's destruction.
+    void deliverPostedEvents();
+
     // The busy state of the program, while a document is read or written,
     // say.
     [[nodiscard]] BusyState busy();

@@ -129,9 +129,9 @@ TEST(LayoutStream, MainWindowCarriesTheDesignedEditControl)
 {
     QTemporaryDir folder;
     ui::TForm1 window(nullptr, folder.path().toStdString() + "/");
-    const std::string memo1 = shortString("TMemo") + shortString("Memo1") + shortString("Left") + bytes({0x02, 0x00}) +
-                              shortString("Top") + bytes({0x02, 0x00});
-    const std::string designed = memo1 + shortString("Width") + bytes({0x03, 0x87, 0x03}) + shortString("Height") +
+    const std::string memo1 = str("TMemo") + str("Memo1") + str("Left") + bytes({0x02, 0x00}) +
+                              str("Top") + bytes({0x02, 0x00});
+    const std::string designed = memo1 + str("Width") + bytes({0x03, 0x87, 0x03}) + str("Height") +
                                  bytes({0x03, 0xDD, 0x01});
     std::string s = streamOf(window);
     EXPECT_NE(s.find(designed), std::string::npos) << stream::StreamDump(s).text();

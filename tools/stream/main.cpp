@@ -17,13 +17,12 @@
 #include "platform/base/Error.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/text/CodePage.h"
+#include "platform/widgets/TApplication.h"
 #include "preserve/Preservation.h"
 #include "stream/StreamDump.h"
 #include "ui/BuiltInLayouts.h"
 #include "ui/Program.h"
 #include "ui/TForm1.h"
-
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <string>
@@ -74,13 +73,13 @@ int dump(const std::string& path)
 // window's creation handler is not run: what is checked is the file.
 int check(const std::string& path)
 {
-    const ProgramStart start;
+    ProgramStart start;
     ui::TForm1 window(nullptr);
     preserve::restoreWindow(window, path);
     // The program's message loop delivers what building the window posted;
     // left queued, each widget's destruction would search the whole queue,
     // and a window of many menus would take the square of their number to go.
-    QCoreApplication::sendPostedEvents();
+    start.program.application().deliverPostedEvents();
     return 0;
 }
 
