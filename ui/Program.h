@@ -15,8 +15,9 @@ namespace velmora::ui {
 // registry (the reader makes menu entries by class name), and the run of
 // the editor's three windows with its main window kept in the Preserve
 // folder. The editor, velmora-stream, the GUI tests, the fuzz target of the
-// main window's start and the open-and-save benchmark all start here, so
-// what they read and build is what the editor reads and builds.
+// main window's start, the open-and-save benchmark and the kill trial's
+// driver all start here, so what they read and build is what the editor
+// reads and builds.
 class Program {
 public:
     enum class Display {

@@ -7,19 +7,16 @@
 //       writes MEGABYTES of text to TARGET as Save As does; "named" takes
 //       the fallback of a file system without unnamed temporary files.
 //   kill_trial_driver preservation PROGRAM_FOLDER [CAPTION]
-//       builds the main window there (offscreen), gives it CAPTION and
+//       builds the main window there (offscreen unless QT_QPA_PLATFORM
+//       names another), gives it CAPTION and
 //       writes its preservation file as the quit does, over and over until
 //       killed.
 
 #include "platform/io/SafeFileWriter.h"
-#include "platform/model/ClassRegistry.h"
-#include "platform/widgets/TApplication.h"
-#include "platform/widgets/TMenuItem.h"
 #include "preserve/Preservation.h"
 #include "ui/DocumentFiles.h"
+#include "ui/Program.h"
 #include "ui/TForm1.h"
-
-#include <QApplication>
 
 #include <chrono>
 #include <cstdio>
@@ -58,11 +55,7 @@ int writeDocument(const std::string& target, std::size_t megabytes, bool named)
 
 int writePreservation(int argc, char** argv, const std::string& programFolder, const std::string& caption)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::TApplication application;
-    application.setTitle("Scribane");
-    platform::ClassRegistry::instance().registerClass(platform::TMenuItem::staticClassInfo());
+    ui::Program program(argc, argv, ui::Program::Display::OffscreenUnlessAsked);
     ui::TForm1 form(nullptr, programFolder);
     ui::Form1 = &form;
     form.doCreate();
