@@ -25,7 +25,8 @@ inline std::string notFoundMessage() { return "Impossible de trouver \" " + std:
 // The go-to-line window's answer to a number that names no line.
 inline std::string missingLineMessage(int line) { return "La ligne " + std::to_string(line) + " n'existe pas."; }
 
-// Above the bar while a large document is read in.
+// Above the bar while a large document is read in. The name is the native
+// path's last part (UTF-8), so this text is UTF-8 too.
 inline std::string openingProgress(std::string_view documentName)
 {
     return "Ouverture de " + std::string(documentName) + "...";
