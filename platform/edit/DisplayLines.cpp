@@ -1,0 +1,303 @@
+#include "platform/edit/DisplayLines.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace velmora::platform::edit {
+
+namespace {
+
+// Calls `visit(byte, position)` for each byte of [from, to) until it returns
+// false; returns the position it stopped at (`to` when it went through).
+template <typename Visit>
+std::size_t scan(const GapBuffer& text, std::size_t from, std::size_t to, Visit&& visit)
+{
+    const GapBuffer::Runs runs = text.runs(from, to);
+    std::size_t position = from;
+    for (const std::string_view run : {runs.first, runs.second}) {
+        for (const char c : run) {
+            if (!visit(static_cast<unsigned char>(c), position))
+                return position;
+            ++position;
+        }
+    }
+    return to;
+}
+
+Units advanced(const Advances& advances, Units x, unsigned char byte)
+{
+    return byte == '\t' ? advances.afterTab(x) : x + advances.of(byte);
+}
+
+// Below this size a text is wrapped in one thread: starting threads would
+// cost more than they save.
+constexpr std::size_t parallelSize = std::size_t{2} << 20;
+
+// Runs `part(firstLine, endLine, k)` over `parts` consecutive ranges of text
+// lines of about equal size in bytes, in parallel.
+template <typename Part>
+void inParts(const LineIndex& lines, std::size_t textSize, std::size_t parts, Part&& part)
+{
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t k = 1; k < parts; ++k)
+        bounds.push_back(std::max(bounds.back(), lines.lineOf(textSize / parts * k)));
+    bounds.push_back(lines.count());
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < parts; ++k)
+        threads.emplace_back([&, k] { part(bounds[k], bounds[k + 1], k); });
+    part(bounds[0], bounds[1], 0);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+std::size_t partsFor(std::size_t textSize)
+{
+    if (textSize < parallelSize)
+        return 1;
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
+} // namespace
+
+std::size_t nextWrap(const GapBuffer& text, const Advances& advances, Units width, std::size_t start,
+                     std::size_t end)
+{
+    if (static_cast<std::uint64_t>(end - start) * static_cast<std::uint64_t>(advances.widest()) <=
+        static_cast<std::uint64_t>(width))
+        return end;
+    Units x = 0;
+    std::size_t lastBlank = start;
+    std::size_t wrap = end;
+    scan(text, start, end, [&](unsigned char byte, std::size_t position) {
+        x = advanced(advances, x, byte);
+        if (byte == ' ' || byte == '\t') {
+            // Blanks hang past the edge; the line may break after them.
+            lastBlank = position + 1;
+            return true;
+        }
+        if (x <= width || position == start)
+            return true;
+        wrap = lastBlank > start ? lastBlank : position;
+        return false;
+    });
+    return wrap;
+}
+
+Units widthOf(const GapBuffer& text, const Advances& advances, std::size_t start, std::size_t end)
+{
+    Units x = 0;
+    scan(text, start, end, [&](unsigned char byte, std::size_t) {
+        x = advanced(advances, x, byte);
+        return true;
+    });
+    return x;
+}
+
+void DisplayLines::setWrapWidth(Units width)
+{
+    width = std::max<Units>(width, 0);
+    if (width != m_width) {
+        m_width = width;
+        m_valid = false;
+    }
+}
+
+void DisplayLines::setAdvances(const Advances& advances)
+{
+    if (!(advances == m_advances)) {
+        m_advances = advances;
+        m_valid = false;
+    }
+}
+
+void DisplayLines::ensure()
+{
+    if (!m_valid)
+        build();
+}
+
+void DisplayLines::build()
+{
+    m_valid = true;
+    m_starts.clear();
+    m_widest = 0;
+    const std::size_t size = m_text.size();
+    const std::size_t parts = partsFor(size);
+    if (!wraps()) {
+        std::vector<Units> widest(parts, 0);
+        inParts(m_lines, size, parts, [&](std::size_t first, std::size_t last, std::size_t k) {
+            for (std::size_t line = first; line < last; ++line)
+                widest[k] = std::max(widest[k], widthOf(m_text, m_advances, m_lines.start(line), m_lines.end(line, size)));
+        });
+        m_widest = *std::max_element(widest.begin(), widest.end());
+        m_starts.shrink_to_fit();
+        return;
+    }
+    std::vector<std::vector<std::uint32_t>> starts(parts);
+    inParts(m_lines, size, parts, [&](std::size_t first, std::size_t last, std::size_t k) {
+        std::vector<std::uint32_t>& out = starts[k];
+        out.reserve(last - first);
+        for (std::size_t line = first; line < last; ++line) {
+            const std::size_t end = m_lines.end(line, size);
+            std::size_t at = m_lines.start(line);
+            out.push_back(static_cast<std::uint32_t>(at));
+            while ((at = nextWrap(m_text, m_advances, m_width, at, end)) < end)
+                out.push_back(static_cast<std::uint32_t>(at));
+        }
+    });
+    if (parts == 1) {
+        m_starts = std::move(starts[0]);
+    } else {
+        std::size_t total = 0;
+        for (const auto& part : starts)
+            total += part.size();
+        m_starts.reserve(total);
+        for (auto& part : starts) {
+            m_starts.insert(m_starts.end(), part.begin(), part.end());
+            std::vector<std::uint32_t>().swap(part);
+        }
+    }
+}
+
+void DisplayLines::replaced(std::size_t position, std::size_t removed, std::string_view inserted)
+{
+    if (!m_valid)
+        return;
+    const std::size_t size = m_text.size();
+    if (!wraps()) {
+        // The widest line only grows here: a line that became narrower keeps
+        // the scroll range until the next full pass, as the range of a
+        // scroll bar may. A line of megabytes is not measured again on each
+        // key; what was inserted widens it at most by its own width.
+        const std::size_t first = m_lines.lineOf(position);
+        const std::size_t last = m_lines.lineOf(position + inserted.size());
+        constexpr std::size_t measured = std::size_t{1} << 20;
+        for (std::size_t line = first; line <= last; ++line) {
+            const std::size_t start = m_lines.start(line);
+            const std::size_t end = m_lines.end(line, size);
+            if (end - start <= measured) {
+                m_widest = std::max(m_widest, widthOf(m_text, m_advances, start, end));
+            } else {
+                const std::size_t to = std::min(end, position + inserted.size());
+                m_widest += widthOf(m_text, m_advances, std::min(position, to), to);
+            }
+        }
+        return;
+    }
+    // Old starts are in the coordinates before the edit, new ones after it.
+    const auto delta = static_cast<std::int64_t>(inserted.size()) - static_cast<std::int64_t>(removed);
+    // Re-wrap from the display line before the edit (its last word may move
+    // up once the edit shortens the line after it), but not from before the
+    // text line of the edit, whose start no edit after it can move.
+    const std::size_t textLineStart = m_lines.start(m_lines.lineOf(position));
+    std::size_t from = static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin()) - 1;
+    if (from > 0 && m_starts[from] > textLineStart)
+        --from;
+    // The old lines after the edit, where the new breaks may meet them.
+    auto old = std::upper_bound(m_starts.begin(), m_starts.end(), position + removed);
+    const std::size_t editEnd = position + inserted.size();
+
+    std::vector<std::uint32_t> fresh;
+    std::size_t at = m_starts[from];
+    std::size_t line = m_lines.lineOf(at);
+    bool met = false;
+    for (;;) {
+        fresh.push_back(static_cast<std::uint32_t>(at));
+        const std::size_t end = m_lines.end(line, size);
+        std::size_t next = nextWrap(m_text, m_advances, m_width, at, end);
+        if (next >= end) {
+            if (line + 1 >= m_lines.count())
+                break;
+            ++line;
+            next = m_lines.start(line);
+        }
+        at = next;
+        if (at > editEnd) {
+            while (old != m_starts.end() && static_cast<std::int64_t>(*old) + delta < static_cast<std::int64_t>(at))
+                ++old;
+            if (old != m_starts.end() && static_cast<std::int64_t>(*old) + delta == static_cast<std::int64_t>(at)) {
+                met = true;
+                break;
+            }
+        }
+    }
+    // The lines before `from` stay, the fresh ones follow, and from the
+    // meeting point on the old ones moved by the edit's length.
+    const auto keepFrom = met ? old - m_starts.begin() : static_cast<std::ptrdiff_t>(m_starts.size());
+    std::vector<std::uint32_t> tail(m_starts.begin() + keepFrom, m_starts.end());
+    m_starts.resize(from);
+    m_starts.insert(m_starts.end(), fresh.begin(), fresh.end());
+    const std::size_t tailAt = m_starts.size();
+    m_starts.insert(m_starts.end(), tail.begin(), tail.end());
+    for (std::size_t i = tailAt; i < m_starts.size(); ++i)
+        m_starts[i] = static_cast<std::uint32_t>(m_starts[i] + delta);
+}
+
+std::size_t DisplayLines::count()
+{
+    ensure();
+    return wraps() ? m_starts.size() : m_lines.count();
+}
+
+std::size_t DisplayLines::start(std::size_t line)
+{
+    ensure();
+    return wraps() ? m_starts[line] : m_lines.start(line);
+}
+
+std::size_t DisplayLines::end(std::size_t line)
+{
+    ensure();
+    const std::size_t size = m_text.size();
+    if (!wraps())
+        return m_lines.end(line, size);
+    const std::size_t textEnd = m_lines.end(m_lines.lineOf(m_starts[line]), size);
+    if (line + 1 < m_starts.size() && m_starts[line + 1] <= textEnd)
+        return m_starts[line + 1];
+    return textEnd;
+}
+
+std::size_t DisplayLines::lineOf(std::size_t position)
+{
+    ensure();
+    if (!wraps())
+        return m_lines.lineOf(position);
+    return static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin()) - 1;
+}
+
+bool DisplayLines::isWrapPoint(std::size_t position)
+{
+    ensure();
+    if (!wraps() || position == 0)
+        return false;
+    const std::size_t line = lineOf(position);
+    return m_starts[line] == position && m_lines.start(m_lines.lineOf(position)) != position;
+}
+
+Units DisplayLines::widest()
+{
+    ensure();
+    return wraps() ? m_width : m_widest;
+}
+
+Units DisplayLines::xOf(std::size_t line, std::size_t position)
+{
+    return widthOf(m_text, m_advances, start(line), std::min(position, end(line)));
+}
+
+std::size_t DisplayLines::positionAt(std::size_t line, Units x)
+{
+    const std::size_t from = start(line);
+    const std::size_t to = end(line);
+    Units left = 0;
+    // The caret goes before the character whose middle lies right of x.
+    return scan(m_text, from, to, [&](unsigned char byte, std::size_t) {
+        const Units right = advanced(m_advances, left, byte);
+        if (left + (right - left) / 2 >= x)
+            return false;
+        left = right;
+        return true;
+    });
+}
+
+} // namespace velmora::platform::edit

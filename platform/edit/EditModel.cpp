@@ -1,0 +1,303 @@
+#include "platform/edit/EditModel.h"
+
+#include "platform/edit/LineEnds.h"
+
+#include <algorithm>
+
+namespace velmora::platform::edit {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBreak(char c) { return c == '\r' || c == '\n'; }
+
+} // namespace
+
+EditModel::EditModel() { setText({}); }
+
+void EditModel::setText(std::string_view text)
+{
+    if (hasUniformLineEnds(text)) {
+        m_text.assign(text);
+    } else {
+        m_text.assign(normalizeLineEnds(text));
+    }
+    m_lines.build(m_text);
+    m_display.invalidate();
+    m_caret = m_anchor = 0;
+    m_caretAtLineEnd = false;
+    m_goalX.reset();
+    m_undo.reset();
+    if (m_changed)
+        m_changed(0, 0, 0);
+}
+
+std::size_t EditModel::lineCount()
+{
+    if (empty())
+        return 0;
+    const std::size_t count = m_display.count();
+    return m_display.start(count - 1) == size() ? count - 1 : count;
+}
+
+std::size_t EditModel::caretLine()
+{
+    const std::size_t line = m_display.lineOf(m_caret);
+    return m_caretAtLineEnd && line > 0 && m_display.isWrapPoint(m_caret) ? line - 1 : line;
+}
+
+Units EditModel::caretX()
+{
+    const std::size_t line = caretLine();
+    return m_display.xOf(line, m_caret);
+}
+
+std::size_t EditModel::onBoundary(std::size_t position) const
+{
+    position = std::min(position, size());
+    // Between CR and LF: back to the CR.
+    if (position > 0 && position < size() && m_text.at(position) == '\n')
+        --position;
+    return position;
+}
+
+void EditModel::select(std::size_t anchor, std::size_t caret)
+{
+    closeStep();
+    m_anchor = onBoundary(anchor);
+    m_caret = onBoundary(caret);
+    m_caretAtLineEnd = false;
+    m_goalX.reset();
+}
+
+void EditModel::setCaret(std::size_t position, Extend extend, bool atLineEnd)
+{
+    closeStep();
+    m_caret = onBoundary(position);
+    if (extend == Extend::No)
+        m_anchor = m_caret;
+    m_caretAtLineEnd = atLineEnd;
+}
+
+void EditModel::closeStep()
+{
+    if (m_undo)
+        m_undo->open = false;
+}
+
+std::size_t EditModel::wordLeft(std::size_t p) const
+{
+    if (p == 0)
+        return 0;
+    if (m_text.at(p - 1) == '\n')
+        return p - 2;
+    while (p > 0 && isBlank(m_text.at(p - 1)))
+        --p;
+    while (p > 0 && !isBlank(m_text.at(p - 1)) && !isBreak(m_text.at(p - 1)))
+        --p;
+    return p;
+}
+
+std::size_t EditModel::wordRight(std::size_t p) const
+{
+    const std::size_t n = size();
+    if (p >= n)
+        return n;
+    if (m_text.at(p) == '\r')
+        return p + 2;
+    while (p < n && !isBlank(m_text.at(p)) && !isBreak(m_text.at(p)))
+        ++p;
+    while (p < n && isBlank(m_text.at(p)))
+        ++p;
+    return p;
+}
+
+// The caret `lines` display lines up or down, at the column it had before
+// the first of a run of such moves.
+std::size_t EditModel::lineMove(std::ptrdiff_t lines)
+{
+    const std::size_t line = caretLine();
+    if (!m_goalX)
+        m_goalX = m_display.xOf(line, m_caret);
+    const auto last = static_cast<std::ptrdiff_t>(m_display.count()) - 1;
+    const auto target = static_cast<std::size_t>(std::clamp(static_cast<std::ptrdiff_t>(line) + lines, std::ptrdiff_t{0}, last));
+    const std::size_t position = m_display.positionAt(target, *m_goalX);
+    m_caretAtLineEnd = position == m_display.end(target) && position != m_display.start(target);
+    return position;
+}
+
+void EditModel::move(Move move, Extend extend, std::size_t pageLines)
+{
+    std::size_t p = m_caret;
+    bool atLineEnd = false;
+    switch (move) {
+    case Move::Left:
+        if (hasSelection() && extend == Extend::No)
+            p = selectionStart();
+        else if (p > 0)
+            p -= m_text.at(p - 1) == '\n' ? 2 : 1;
+        break;
+    case Move::Right:
+        if (hasSelection() && extend == Extend::No)
+            p = selectionEnd();
+        else if (p < size())
+            p += m_text.at(p) == '\r' ? 2 : 1;
+        break;
+    case Move::WordLeft: p = wordLeft(p); break;
+    case Move::WordRight: p = wordRight(p); break;
+    case Move::LineStart: p = m_display.start(caretLine()); break;
+    case Move::LineEnd: {
+        const std::size_t line = caretLine();
+        p = m_display.end(line);
+        atLineEnd = p != m_display.start(line);
+        break;
+    }
+    case Move::Up:
+    case Move::Down:
+    case Move::PageUp:
+    case Move::PageDown: {
+        const auto step = static_cast<std::ptrdiff_t>(move == Move::Up || move == Move::Down ? 1 : std::max<std::size_t>(pageLines, 1));
+        p = lineMove(move == Move::Up || move == Move::PageUp ? -step : step);
+        atLineEnd = m_caretAtLineEnd;
+        setCaret(p, extend, atLineEnd);
+        return;
+    }
+    case Move::DocumentStart: p = 0; break;
+    case Move::DocumentEnd: p = size(); break;
+    }
+    setCaret(p, extend, atLineEnd);
+    m_goalX.reset();
+}
+
+void EditModel::moveToPoint(std::size_t line, Units x, Extend extend)
+{
+    line = std::min(line, m_display.count() - 1);
+    const std::size_t p = m_display.positionAt(line, x);
+    setCaret(p, extend, p == m_display.end(line) && p != m_display.start(line));
+    m_goalX.reset();
+}
+
+void EditModel::selectWordAt(std::size_t position)
+{
+    position = onBoundary(position);
+    const std::size_t n = size();
+    std::size_t from = position;
+    std::size_t to = position;
+    if (position < n && !isBreak(m_text.at(position))) {
+        const bool blank = isBlank(m_text.at(position));
+        const auto same = [&](char c) { return !isBreak(c) && isBlank(c) == blank; };
+        while (from > 0 && same(m_text.at(from - 1)))
+            --from;
+        while (to < n && same(m_text.at(to)))
+            ++to;
+    } else if (position > 0 && !isBreak(m_text.at(position - 1))) {
+        // At the end of a line: the word before it.
+        return selectWordAt(position - 1);
+    }
+    select(from, to);
+}
+
+void EditModel::replace(std::size_t from, std::size_t to, std::string_view bytes)
+{
+    m_text.erase(from, to - from);
+    m_text.insert(from, bytes);
+    m_lines.replace(from, to - from, bytes);
+    m_display.replaced(from, to - from, bytes);
+    m_caret = m_anchor = from + bytes.size();
+    m_caretAtLineEnd = false;
+    m_goalX.reset();
+    if (m_changed)
+        m_changed(from, to - from, bytes.size());
+}
+
+void EditModel::record(std::size_t from, std::size_t to, std::size_t inserted, StepKind kind)
+{
+    m_undo = UndoStep{from, m_text.copy(from, to), inserted, kind, kind != StepKind::Other};
+}
+
+void EditModel::type(std::string_view bytes)
+{
+    const std::string text = normalizeLineEnds(bytes);
+    if (text.empty())
+        return;
+    if (!hasSelection() && m_undo && m_undo->open && m_undo->kind == StepKind::Typing &&
+        m_caret == m_undo->at + m_undo->inserted) {
+        m_undo->inserted += text.size();
+        replace(m_caret, m_caret, text);
+        return;
+    }
+    const std::size_t from = selectionStart();
+    const std::size_t to = selectionEnd();
+    record(from, to, text.size(), StepKind::Typing);
+    replace(from, to, text);
+}
+
+void EditModel::replaceSelection(std::string_view bytes)
+{
+    const std::string text = normalizeLineEnds(bytes);
+    const std::size_t from = selectionStart();
+    const std::size_t to = selectionEnd();
+    if (from == to && text.empty())
+        return;
+    record(from, to, text.size(), StepKind::Other);
+    replace(from, to, text);
+}
+
+void EditModel::deleteBackward()
+{
+    if (hasSelection())
+        return deleteSelection();
+    if (m_caret == 0)
+        return;
+    const std::size_t n = m_text.at(m_caret - 1) == '\n' ? 2 : 1;
+    const std::size_t from = m_caret - n;
+    if (m_undo && m_undo->open) {
+        UndoStep& step = *m_undo;
+        if (step.kind == StepKind::Typing && m_caret == step.at + step.inserted && step.inserted >= n) {
+            // Taking back what this run of typing put in.
+            step.inserted -= n;
+            replace(from, m_caret, {});
+            return;
+        }
+        if (step.kind == StepKind::Backspace && m_caret == step.at && step.inserted == 0) {
+            step.removed.insert(0, m_text.copy(from, m_caret));
+            step.at = from;
+            replace(from, m_caret, {});
+            return;
+        }
+    }
+    record(from, m_caret, 0, StepKind::Backspace);
+    replace(from, m_caret, {});
+}
+
+void EditModel::deleteForward()
+{
+    if (hasSelection())
+        return deleteSelection();
+    if (m_caret >= size())
+        return;
+    const std::size_t n = m_text.at(m_caret) == '\r' ? 2 : 1;
+    const std::size_t to = m_caret + n;
+    if (m_undo && m_undo->open && m_undo->kind == StepKind::Delete && m_caret == m_undo->at && m_undo->inserted == 0) {
+        m_undo->removed += m_text.copy(m_caret, to);
+        replace(m_caret, to, {});
+        return;
+    }
+    record(m_caret, to, 0, StepKind::Delete);
+    replace(m_caret, to, {});
+}
+
+void EditModel::undo()
+{
+    if (!m_undo)
+        return;
+    const UndoStep step = std::move(*m_undo);
+    // The step turns into its own reverse, so that a second undo redoes it.
+    std::string inserted = m_text.copy(step.at, step.at + step.inserted);
+    replace(step.at, step.at + step.inserted, step.removed);
+    m_undo = UndoStep{step.at, std::move(inserted), step.removed.size(), StepKind::Other, false};
+    m_anchor = step.at;
+    m_caret = step.at + step.removed.size();
+}
+
+} // namespace velmora::platform::edit

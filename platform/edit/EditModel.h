@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/edit/Advances.h"
+#include "platform/edit/DisplayLines.h"
+#include "platform/edit/GapBuffer.h"
+#include "platform/edit/LineIndex.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora::platform::edit {
+
+enum class Move {
+    Left,
+    Right,
+    WordLeft,
+    WordRight,
+    LineStart,
+    LineEnd,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    DocumentStart,
+    DocumentEnd,
+};
+
+enum class Extend { No, Yes };
+
+// The document of the edit control, without a display: its single-byte text
+// (every line break a CR LF pair, so a position is a byte offset and a line
+// break counts two characters), the caret and the selection, the display
+// lines for a width and font, and the one undo step of the platform's edit
+// control, which a second undo reverses. Consecutive typing makes one step,
+// and so do consecutive deletions with Backspace or with Delete.
+//
+// NOTE: the caret never stands between the CR and the LF of a line break;
+// every move and edit steps over the pair as one character.
+class EditModel {
+public:
+    // Called after each edit with the edit's position and the lengths it
+    // removed and inserted.
+    using Changed = std::function<void(std::size_t position, std::size_t removed, std::size_t inserted)>;
+
+    EditModel();
+    EditModel(const EditModel&) = delete;
+    EditModel& operator=(const EditModel&) = delete;
+
+    // Replaces the whole text (line ends made CR LF); the caret goes to the
+    // start and undo is emptied.
+    void setText(std::string_view text);
+    std::string text() const { return m_text.copy(0, m_text.size()); }
+    std::string textOf(std::size_t from, std::size_t to) const { return m_text.copy(from, to); }
+    std::size_t size() const { return m_text.size(); }
+    bool empty() const { return m_text.empty(); }
+    char at(std::size_t position) const { return m_text.at(position); }
+    const GapBuffer& buffer() const { return m_text; }
+    const LineIndex& textLines() const { return m_lines; }
+    DisplayLines& display() { return m_display; }
+
+    // The lines as the control counts them: the display lines, a final
+    // empty line not counted (an empty text has none).
+    std::size_t lineCount();
+
+    std::size_t caret() const { return m_caret; }
+    std::size_t anchor() const { return m_anchor; }
+    std::size_t selectionStart() const { return std::min(m_caret, m_anchor); }
+    std::size_t selectionEnd() const { return std::max(m_caret, m_anchor); }
+    std::size_t selectionLength() const { return selectionEnd() - selectionStart(); }
+    bool hasSelection() const { return m_caret != m_anchor; }
+    std::string selectedText() const { return textOf(selectionStart(), selectionEnd()); }
+    // The display line the caret shows on: at a wrap point it stands at the
+    // end of the line before after End or a click past that line's end.
+    std::size_t caretLine();
+    Units caretX();
+
+    // Selects [anchor, caret); positions are brought into the text and off
+    // the middle of a line break.
+    void select(std::size_t anchor, std::size_t caret);
+    void selectAll() { select(0, size()); }
+    void move(Move move, Extend extend, std::size_t pageLines = 1);
+    // The caret to the point `x` of display line `line` (a click or a drag).
+    void moveToPoint(std::size_t line, Units x, Extend extend);
+    // Selects the word at `position`, or the run of blanks there.
+    void selectWordAt(std::size_t position);
+
+    // The text of a key or an input method's commit: replaces the selection
+    // and joins the typing before it into one undo step.
+    void type(std::string_view bytes);
+    // A paste or drop: replaces the selection, one undo step of its own.
+    void replaceSelection(std::string_view bytes);
+    void deleteSelection() { replaceSelection({}); }
+    void deleteBackward();
+    void deleteForward();
+
+    bool canUndo() const { return m_undo.has_value(); }
+    void undo();
+
+    void setOnChanged(Changed changed) { m_changed = std::move(changed); }
+
+private:
+    enum class StepKind { Typing, Backspace, Delete, Other };
+    struct UndoStep {
+        std::size_t at = 0;
+        std::string removed;
+        std::size_t inserted = 0;
+        StepKind kind = StepKind::Other;
+        bool open = false;
+    };
+
+    void replace(std::size_t from, std::size_t to, std::string_view bytes);
+    void record(std::size_t from, std::size_t to, std::size_t inserted, StepKind kind);
+    void setCaret(std::size_t position, Extend extend, bool atLineEnd = false);
+    void closeStep();
+    std::size_t onBoundary(std::size_t position) const;
+    std::size_t wordLeft(std::size_t position) const;
+    std::size_t wordRight(std::size_t position) const;
+    std::size_t lineMove(std::ptrdiff_t lines);
+
+    GapBuffer m_text;
+    LineIndex m_lines;
+    DisplayLines m_display{m_text, m_lines};
+    std::size_t m_caret = 0;
+    std::size_t m_anchor = 0;
+    bool m_caretAtLineEnd = false;
+    std::optional<Units> m_goalX;
+    std::optional<UndoStep> m_undo;
+    Changed m_changed;
+};
+
+} // namespace velmora::platform::edit

@@ -1,0 +1,103 @@
+#include "platform/edit/GapBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmora::platform::edit {
+
+namespace {
+
+// A new gap is a sixty-fourth of the text, at least 64 KB and at most 16 MB:
+// typing then rarely moves the whole document, and the spare memory stays
+// small beside it.
+std::size_t gapFor(std::size_t size)
+{
+    return std::clamp<std::size_t>(size / 64, std::size_t{64} << 10, std::size_t{16} << 20);
+}
+
+} // namespace
+
+void GapBuffer::assign(std::string_view text)
+{
+    const std::size_t gap = gapFor(text.size());
+    m_data = std::make_unique_for_overwrite<char[]>(text.size() + gap);
+    m_capacity = text.size() + gap;
+    std::memcpy(m_data.get(), text.data(), text.size());
+    m_gapStart = text.size();
+    m_gapEnd = m_capacity;
+}
+
+GapBuffer::Runs GapBuffer::runs(std::size_t from, std::size_t to) const
+{
+    const char* data = m_data.get();
+    if (to <= m_gapStart)
+        return {{data + from, to - from}, {}};
+    if (from >= m_gapStart)
+        return {{data + from + gapLength(), to - from}, {}};
+    return {{data + from, m_gapStart - from}, {data + m_gapEnd, to - m_gapStart}};
+}
+
+std::string GapBuffer::copy(std::size_t from, std::size_t to) const
+{
+    std::string out;
+    appendTo(out, from, to);
+    return out;
+}
+
+void GapBuffer::appendTo(std::string& out, std::size_t from, std::size_t to) const
+{
+    const Runs r = runs(from, to);
+    out.reserve(out.size() + (to - from));
+    out.append(r.first);
+    out.append(r.second);
+}
+
+void GapBuffer::insert(std::size_t position, std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    if (gapLength() < bytes.size())
+        growGap(bytes.size());
+    moveGap(position);
+    std::memcpy(m_data.get() + m_gapStart, bytes.data(), bytes.size());
+    m_gapStart += bytes.size();
+}
+
+void GapBuffer::erase(std::size_t position, std::size_t length)
+{
+    if (length == 0)
+        return;
+    moveGap(position);
+    m_gapEnd += length;
+}
+
+void GapBuffer::moveGap(std::size_t position)
+{
+    char* data = m_data.get();
+    if (position < m_gapStart) {
+        const std::size_t count = m_gapStart - position;
+        std::memmove(data + m_gapEnd - count, data + position, count);
+        m_gapStart -= count;
+        m_gapEnd -= count;
+    } else if (position > m_gapStart) {
+        const std::size_t count = position - m_gapStart;
+        std::memmove(data + m_gapStart, data + m_gapEnd, count);
+        m_gapStart += count;
+        m_gapEnd += count;
+    }
+}
+
+void GapBuffer::growGap(std::size_t needed)
+{
+    const std::size_t length = size();
+    const std::size_t gap = needed + gapFor(length + needed);
+    auto data = std::make_unique_for_overwrite<char[]>(length + gap);
+    std::memcpy(data.get(), m_data.get(), m_gapStart);
+    const std::size_t tail = m_capacity - m_gapEnd;
+    std::memcpy(data.get() + m_gapStart + gap, m_data.get() + m_gapEnd, tail);
+    m_data = std::move(data);
+    m_capacity = length + gap;
+    m_gapEnd = m_gapStart + gap;
+}
+
+} // namespace velmora::platform::edit

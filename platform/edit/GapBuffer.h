@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace velmora::platform::edit {
+
+// The document's bytes as they are, in one array with a gap at the place of
+// the latest edit.
+//
+// Why a gap buffer and not a piece table: edits come at the caret, one key
+// at a time, so the gap is nearly always where the next edit lands and an
+// edit costs a copy of its own bytes. The text stays in one array (two runs
+// around the gap), so the linear passes that matter most here (the line
+// index, wrapping, saving) run over plain memory at memory speed, and a
+// position is a plain offset with no piece lookup. A piece table would keep
+// loads copy-free, but every pass would walk a piece list and the document
+// would be scattered over as many pieces as edits; the single undo step
+// needs none of its history either.
+class GapBuffer {
+public:
+    GapBuffer() = default;
+    GapBuffer(const GapBuffer&) = delete;
+    GapBuffer& operator=(const GapBuffer&) = delete;
+
+    void assign(std::string_view text);
+    std::size_t size() const { return m_capacity - gapLength(); }
+    bool empty() const { return size() == 0; }
+
+    char at(std::size_t position) const
+    {
+        return position < m_gapStart ? m_data[position] : m_data[position + gapLength()];
+    }
+    // The bytes of [from, to) as at most two runs (before and after the gap);
+    // the second is empty when the range does not cross the gap.
+    struct Runs {
+        std::string_view first;
+        std::string_view second;
+    };
+    Runs runs(std::size_t from, std::size_t to) const;
+    std::string copy(std::size_t from, std::size_t to) const;
+    void appendTo(std::string& out, std::size_t from, std::size_t to) const;
+
+    void insert(std::size_t position, std::string_view bytes);
+    void erase(std::size_t position, std::size_t length);
+
+private:
+    std::size_t gapLength() const { return m_gapEnd - m_gapStart; }
+    void moveGap(std::size_t position);
+    void growGap(std::size_t needed);
+
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_capacity = 0;
+    std::size_t m_gapStart = 0;
+    std::size_t m_gapEnd = 0;
+};
+
+} // namespace velmora::platform::edit

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/edit/GapBuffer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace velmora::platform::edit {
+
+// The start of every line of a text whose line breaks are all CR LF pairs:
+// line 0 starts at 0, each further line just after an LF. Starts are 32-bit,
+// which the memo's capacity leaves room for, so the index of a 100 MB text of
+// short lines takes a few megabytes.
+class LineIndex {
+public:
+    void build(const GapBuffer& text);
+
+    std::size_t count() const { return m_starts.size(); }
+    std::size_t start(std::size_t line) const { return m_starts[line]; }
+    // The end of the line's characters, before its CR LF (or the text's end).
+    std::size_t end(std::size_t line, std::size_t textSize) const
+    {
+        return line + 1 < m_starts.size() ? m_starts[line + 1] - 2 : textSize;
+    }
+    // The line holding `position`; a position just after an LF is the next
+    // line's start.
+    std::size_t lineOf(std::size_t position) const;
+
+    // Follows an edit that replaced `removed` bytes at `position` with
+    // `inserted`.
+    void replace(std::size_t position, std::size_t removed, std::string_view inserted);
+
+private:
+    std::vector<std::uint32_t> m_starts{0};
+};
+
+} // namespace velmora::platform::edit

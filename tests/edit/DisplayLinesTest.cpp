@@ -1,0 +1,164 @@
+#include "platform/edit/DisplayLines.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace velmora::platform::edit;
+
+namespace {
+
+constexpr Units px = unitsPerPixel;
+
+// A text with its indexes, every byte one pixel wide and tab stops every 8
+// pixels (the advances a layout has before it is given a font).
+struct Laid {
+    GapBuffer text;
+    LineIndex lines;
+    DisplayLines display{text, lines};
+
+    explicit Laid(const std::string& bytes, Units width)
+    {
+        text.assign(bytes);
+        lines.build(text);
+        display.setWrapWidth(width);
+    }
+    void replace(std::size_t at, std::size_t removed, const std::string& inserted)
+    {
+        text.erase(at, removed);
+        text.insert(at, inserted);
+        lines.replace(at, removed, inserted);
+        display.replaced(at, removed, inserted);
+    }
+    std::vector<std::string> shown()
+    {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < display.count(); ++i)
+            out.push_back(text.copy(display.start(i), display.end(i)));
+        return out;
+    }
+    std::vector<std::size_t> starts()
+    {
+        std::vector<std::size_t> out;
+        for (std::size_t i = 0; i < display.count(); ++i)
+            out.push_back(display.start(i));
+        return out;
+    }
+};
+
+struct WrapCase {
+    const char* what;
+    std::string text;
+    int widthPx;
+    std::vector<std::string> lines;
+};
+
+const std::vector<WrapCase> wrapCases = {
+    {"fits", "hello", 10, {"hello"}},
+    {"exactly the width", "abcdefghij", 10, {"abcdefghij"}},
+    {"breaks after the blank", "hello world", 10, {"hello ", "world"}},
+    {"a word too long breaks at a character", "abcdefghijklmno", 10, {"abcdefghij", "klmno"}},
+    {"blanks hang past the edge", "abc         def", 10, {"abc         ", "def"}},
+    {"a tab goes to the next stop", "a\tb", 10, {"a\tb"}},
+    {"a tab past the edge hangs", "aaaaaaaa\tb c", 10, {"aaaaaaaa\t", "b c"}},
+    {"text lines stay lines", "ab\r\n\r\ncd", 10, {"ab", "", "cd"}},
+    {"a final break gives an empty line", "ab\r\n", 10, {"ab", ""}},
+    {"narrower than a character", "abc", 0, {"abc"}},
+    {"one character a line", "abc", 1, {"a", "b", "c"}},
+    {"empty", "", 10, {""}},
+};
+
+TEST(DisplayLines, WrapsAtTheLastBlankThatFits)
+{
+    for (const WrapCase& c : wrapCases) {
+        Laid laid(c.text, c.widthPx * px);
+        EXPECT_EQ(laid.shown(), c.lines) << c.what;
+    }
+}
+
+// Positions map to display lines and x, and back, as a click and the caret
+// need them.
+TEST(DisplayLines, MapsPositionsToLinesAndPoints)
+{
+    Laid laid("hello world\r\nab\tc", 10 * px);
+    ASSERT_EQ(laid.shown(), (std::vector<std::string>{"hello ", "world", "ab\tc"}));
+    EXPECT_EQ(laid.display.lineOf(6), 1u);
+    EXPECT_TRUE(laid.display.isWrapPoint(6));
+    EXPECT_FALSE(laid.display.isWrapPoint(13));
+    EXPECT_EQ(laid.display.xOf(2, 16), 8 * px) << "a tab ends at the stop";
+    EXPECT_EQ(laid.display.xOf(2, 17), 9 * px);
+    EXPECT_EQ(laid.display.positionAt(2, 3 * px), 15u) << "before the middle of the tab";
+    EXPECT_EQ(laid.display.positionAt(2, 6 * px), 16u) << "past the middle of the tab";
+    EXPECT_EQ(laid.display.positionAt(0, 2 * px + 20), 2u);
+    EXPECT_EQ(laid.display.positionAt(0, 2 * px + 40), 3u);
+    EXPECT_EQ(laid.display.positionAt(1, 100 * px), 11u) << "past the end of the line";
+}
+
+// Edits re-wrap only from the line before them until the breaks meet the
+// old ones: the result must be what a full pass gives, for edits that pull
+// a word up, push words down, join and split lines.
+TEST(DisplayLines, EditsGiveWhatAFullPassGives)
+{
+    std::mt19937 random(3);
+    const std::string pieces[] = {"x", " ", "word ", "\r\n", "a b c d e f ", "longwordlongword", "\t"};
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += pieces[random() % std::size(pieces)];
+    Laid laid(text, 12 * px);
+    laid.display.count();
+    for (int round = 0; round < 500; ++round) {
+        const std::string now = laid.text.copy(0, laid.text.size());
+        std::size_t at = random() % (now.size() + 1);
+        std::size_t removed = std::min<std::size_t>(random() % 6, now.size() - at);
+        const auto inside = [&](std::size_t p) { return p > 0 && p < now.size() && now[p - 1] == '\r'; };
+        if (inside(at) || inside(at + removed))
+            continue;
+        laid.replace(at, removed, random() % 3 == 0 ? std::string() : pieces[random() % std::size(pieces)]);
+        Laid fresh(laid.text.copy(0, laid.text.size()), 12 * px);
+        ASSERT_EQ(laid.starts(), fresh.starts()) << "round " << round;
+    }
+}
+
+// A large text is wrapped in parallel parts: the parts must join into the
+// lines of one pass, also where a part boundary falls inside a long line.
+TEST(DisplayLines, ParallelPassJoinsIntoTheSingleResult)
+{
+    std::string text;
+    std::mt19937 random(5);
+    while (text.size() < (std::size_t{5} << 20)) {
+        const std::size_t length = random() % 3 == 0 ? 300000 : random() % 90;
+        for (std::size_t i = 0; i < length; ++i)
+            text += i % 7 == 6 ? ' ' : 'a';
+        text += "\r\n";
+    }
+    Laid whole(text, 40 * px);
+    std::size_t lines = 0;
+    std::size_t joined = 0;
+    std::size_t previousEnd = 0;
+    for (std::size_t i = 0; i < whole.display.count(); ++i) {
+        const std::size_t start = whole.display.start(i);
+        ASSERT_GE(start, previousEnd);
+        // Each line is what nextWrap gives from its start: nothing skipped.
+        const std::size_t textEnd = whole.lines.end(whole.lines.lineOf(start), text.size());
+        const std::size_t end = whole.display.end(i);
+        ASSERT_EQ(nextWrap(whole.text, whole.display.advances(), 40 * px, start, textEnd), end) << i;
+        joined += end - start;
+        previousEnd = end;
+        ++lines;
+    }
+    EXPECT_EQ(joined + 2 * (whole.lines.count() - 1), text.size());
+    EXPECT_GT(lines, whole.lines.count());
+}
+
+TEST(DisplayLines, WithoutWrappingTheLinesAreTheTextLinesAndTheWidestCounts)
+{
+    Laid laid("ab\r\nabcd\tx\r\n", 0);
+    EXPECT_EQ(laid.shown(), (std::vector<std::string>{"ab", "abcd\tx", ""}));
+    EXPECT_EQ(laid.display.widest(), 9 * px);
+    laid.replace(2, 0, "0123456789");
+    EXPECT_EQ(laid.display.widest(), 12 * px);
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "platform/edit/GapBuffer.h"
+#include "platform/edit/LineEnds.h"
+#include "platform/edit/LineIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace velmora::platform::edit;
+
+namespace {
+
+std::vector<std::size_t> startsOf(const LineIndex& index)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < index.count(); ++i)
+        starts.push_back(index.start(i));
+    return starts;
+}
+
+// Random edits at random places, against a plain string: catches a gap moved
+// the wrong way, a grown gap that loses the text after it, runs that split
+// wrongly around the gap, and line starts that drift from the text.
+TEST(Storage, EditsKeepBufferAndLineIndexInStepWithTheText)
+{
+    std::mt19937 random(7);
+    const std::string pieces[] = {"a", "bc", "\r\n", "mot ", "\r\nx\r\n", std::string(70000, 'z'), ""};
+    GapBuffer buffer;
+    std::string expected = "start\r\nof the text";
+    buffer.assign(expected);
+    LineIndex lines;
+    lines.build(buffer);
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t at = random() % (expected.size() + 1);
+        const std::size_t removed = std::min<std::size_t>(random() % 5, expected.size() - at);
+        const std::string& inserted = pieces[random() % std::size(pieces)];
+        // Line breaks stay whole, as the edit control keeps them.
+        if ((at > 0 && expected[at - 1] == '\r') || (at + removed < expected.size() && expected[at + removed] == '\n') ||
+            (at + removed > 0 && at + removed < expected.size() && expected[at + removed - 1] == '\r'))
+            continue;
+        expected.replace(at, removed, inserted);
+        buffer.erase(at, removed);
+        buffer.insert(at, inserted);
+        lines.replace(at, removed, inserted);
+        ASSERT_EQ(buffer.copy(0, buffer.size()), expected) << "round " << round;
+        const std::size_t from = random() % (expected.size() + 1);
+        const std::size_t to = from + random() % (expected.size() - from + 1);
+        const GapBuffer::Runs runs = buffer.runs(from, to);
+        ASSERT_EQ(std::string(runs.first) + std::string(runs.second), expected.substr(from, to - from));
+        LineIndex rebuilt;
+        rebuilt.build(buffer);
+        ASSERT_EQ(startsOf(lines), startsOf(rebuilt)) << "round " << round;
+    }
+}
+
+TEST(Storage, LineIndexFindsTheLineOfEachPosition)
+{
+    GapBuffer buffer;
+    buffer.assign("ab\r\n\r\ncd");
+    LineIndex lines;
+    lines.build(buffer);
+    ASSERT_EQ(lines.count(), 3u);
+    struct Case {
+        std::size_t position, line;
+    };
+    for (const Case c : {Case{0, 0}, Case{2, 0}, Case{4, 1}, Case{6, 2}, Case{8, 2}})
+        EXPECT_EQ(lines.lineOf(c.position), c.line) << c.position;
+    EXPECT_EQ(lines.end(0, buffer.size()), 2u);
+    EXPECT_EQ(lines.end(1, buffer.size()), 4u);
+    EXPECT_EQ(lines.end(2, buffer.size()), 8u);
+}
+
+struct UniformCase {
+    const char* text;
+    bool uniform;
+};
+
+TEST(Storage, UniformLineEndsAreRecognised)
+{
+    const UniformCase cases[] = {
+        {"", true}, {"a\r\nb", true}, {"\r\n\r\n", true}, {"a\nb", false},
+        {"a\rb", false}, {"a\r", false}, {"\n", false}, {"a\r\r\n", false},
+    };
+    for (const UniformCase& c : cases) {
+        EXPECT_EQ(hasUniformLineEnds(c.text), c.uniform) << c.text;
+        EXPECT_EQ(normalizeLineEnds(c.text) == c.text, c.uniform) << c.text;
+    }
+}
+
+} // namespace
