@@ -93,7 +93,6 @@ std::string loadDocument(platform::TMemo& memo, const std::string& path)
     std::unique_ptr<platform::Progress> shown;
     std::function<void(double)> readProgress;
     std::function<void(double)> lineEndProgress;
-    std::function<void(double)> fillProgress;
     if (source.sizeAtOpen() >= largeDocument) {
         platform::TApplication* app = platform::TApplication::instance();
         if (app)
@@ -102,11 +101,9 @@ std::string loadDocument(platform::TMemo& memo, const std::string& path)
     if (shown) {
         readProgress = [&shown](double share) { shown->advance(share * readShare); };
         lineEndProgress = [&shown](double share) { shown->advance(readShare + share * lineEndShare); };
-        constexpr double before = readShare + lineEndShare;
-        fillProgress = [&shown](double share) { shown->advance(before + share * (1 - before)); };
     }
     std::string text = normalizedInSteps(readDocumentBytes(source, readProgress), lineEndProgress);
-    memo.setText(text, fillProgress);
+    memo.setText(text);
     return text;
 }
 

@@ -23,7 +23,7 @@
 
 #include "core/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
-#include "platform/widgets/qt/MemoText.h"
+#include "platform/text/CodePage.h"
 #include "platform/widgets/TMemo.h"
 #include "ui/Program.h"
 #include "ui/TForm1.h"
@@ -135,7 +135,8 @@ void makeDocument(const std::string& path, std::size_t bytes, LineEnds ends)
 
 QString decodedText(const std::string& file)
 {
-    return platform::memotext::toDocument(core::normalizeToCrLf(platform::readFileBytes(file)));
+    const std::u16string text = platform::toUtf16(core::normalizeToCrLf(platform::readFileBytes(file)));
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 int measureFloor(const std::string& file)

@@ -98,6 +98,7 @@ public:
 
     bool canUndo() const { return m_undo.has_value(); }
     void undo();
+    void clearUndo() { m_undo.reset(); }
 
     void setOnChanged(Changed changed) { m_changed = std::move(changed); }
 

@@ -22,7 +22,8 @@ void GapBuffer::assign(std::string_view text)
     const std::size_t gap = gapFor(text.size());
     m_data = std::make_unique_for_overwrite<char[]>(text.size() + gap);
     m_capacity = text.size() + gap;
-    std::memcpy(m_data.get(), text.data(), text.size());
+    if (!text.empty())
+        std::memcpy(m_data.get(), text.data(), text.size());
     m_gapStart = text.size();
     m_gapEnd = m_capacity;
 }

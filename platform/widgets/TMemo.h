@@ -7,11 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace velmora::platform {
+
+class EditView;
 
 // A text longer than the memo can hold.
 class MemoCapacityError : public Error {
@@ -41,13 +42,6 @@ public:
     // emptied. A text longer than `capacity` fails with MemoCapacityError
     // and leaves the control as it was.
     void setText(const std::string& text);
-    // setText in steps of about a megabyte for a large text, calling
-    // `progress` between them with the share already in the control (0 to
-    // 1), so that the window can repaint and show how far a load has come.
-    // The end state is setText's: the same text, caret at the start, view at
-    // the top, undo empty, not modified. NOTE: `progress` must not throw, and
-    // nothing may change the memo while it runs.
-    void setText(const std::string& text, const std::function<void(double)>& progress);
     void clear() { setText({}); }
     bool isEmpty() const;
 
@@ -64,6 +58,11 @@ public:
     // End minus start of the selection, a line break counting two
     // characters as in the text.
     int selLength() const;
+    // The caret's place in the text, as a character offset (a line break
+    // counting two), and the selection from `anchor` to `caret`.
+    int selStart() const;
+    int caretPosition() const;
+    void select(int anchor, int caret);
     void undo();
     void cutToClipboard();
     void copyToClipboard();
@@ -99,15 +98,12 @@ protected:
     void applyFont() override;
 
 private:
-    class QtSide;
     bool wraps() const;
     void applyWrapping();
     void applyColors();
     void restartView();
-    void contentsChanged(int position, int added);
-    void replaceLacking(int from, int to);
 
-    QtSide* m_qt;
+    EditView* m_view;
     MemoLines m_lines{*this};
     std::int32_t m_color;
     std::string m_imeName;
@@ -117,7 +113,6 @@ private:
     bool m_wantReturns = true;
     bool m_wantTabs = false;
     bool m_wordWrap = true;
-    bool m_settingText = false;
 };
 
 } // namespace velmora::platform

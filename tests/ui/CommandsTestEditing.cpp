@@ -14,7 +14,6 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 #include <string>
@@ -104,7 +103,7 @@ TEST_F(EditCommands, TimeStampAppendsTheTimeToTheWholeText)
         const std::string before = c.before;
         ASSERT_EQ(text.substr(0, before.size()), before);
         EXPECT_TRUE(isTime(text.substr(before.size()))) << text;
-        EXPECT_EQ(memoEdit()->textCursor().position(), 0);
+        EXPECT_EQ(memo().caretPosition(), 0);
 
         ui::Form1->Defair1->click();
         EXPECT_EQ(memo().text(), text) << "the stamp was undone";

@@ -19,7 +19,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QDialog>
-#include <QPlainTextEdit>
+#include "platform/widgets/qt/EditView.h"
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -81,10 +81,10 @@ TEST_F(FormatCommands, WordWrapTogglesThroughTheScrollBars)
         EXPECT_EQ(wrapEntry().autoCheck(), step.autoCheck);
         const bool wraps = step.scrollBars == ssVertical;
         EXPECT_EQ(wrapEntry().checked(), wraps);
-        EXPECT_EQ(memoEdit()->lineWrapMode(), wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        EXPECT_EQ(memoEdit()->wrapping(), wraps);
         EXPECT_EQ(memo().lineCount(), wraps ? wrappedLines : 2);
         EXPECT_EQ(memo().text(), longText);
-        EXPECT_EQ(memoEdit()->textCursor().position(), 0);
+        EXPECT_EQ(memo().caretPosition(), 0);
     }
 }
 

@@ -16,7 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include "platform/widgets/qt/EditView.h"
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -55,8 +55,16 @@ protected:
         return answerBoxes([ok] { ok->click(); });
     }
 
-    int caretLine() const { return memoEdit()->textCursor().blockNumber(); }
-    bool caretAtLineStart() const { return memoEdit()->textCursor().positionInBlock() == 0; }
+    int caretLine() const
+    {
+        const platform::edit::EditModel& model = memoEdit()->model();
+        return static_cast<int>(model.textLines().lineOf(model.caret()));
+    }
+    bool caretAtLineStart() const
+    {
+        const platform::edit::EditModel& model = memoEdit()->model();
+        return model.textLines().start(static_cast<std::size_t>(caretLine())) == model.caret();
+    }
 };
 
 std::string numberedLines(int count)
@@ -196,7 +204,7 @@ TEST_F(SearchCommands, GoToLineConvertsTheTypedNumber)
         SCOPED_TRACE(c.typed);
         memo().setText(numberedLines(20));
         ui::Form1->Memo1->setCaretToLine(2);
-        memoEdit()->moveCursor(QTextCursor::EndOfLine);
+        memoEdit()->model().move(platform::edit::Move::LineEnd, platform::edit::Extend::No);
         const BoxSeen box = goToLine(c.typed);
         EXPECT_EQ(box.text, QString::fromLatin1(c.box));
         if (box.shown) {
@@ -242,7 +250,7 @@ TEST_F(SearchCommands, GoToLineScrollsTheLineIntoViewAndFocusesTheDocument)
     EXPECT_FALSE(goToLine("250").shown);
     EXPECT_EQ(caretLine(), 249);
     EXPECT_GT(memoEdit()->verticalScrollBar()->value(), 0);
-    EXPECT_TRUE(memoEdit()->viewport()->rect().contains(memoEdit()->cursorRect()));
+    EXPECT_TRUE(memoEdit()->viewport()->rect().contains(memoEdit()->caretRect()));
     EXPECT_TRUE(velmora::test::waitUntil([] { return ui::Form1->Memo1->widget()->hasFocus(); }, 1000));
     EXPECT_TRUE(ui::OKBottomDlg->widget()->isVisible());
 }

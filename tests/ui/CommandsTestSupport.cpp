@@ -4,6 +4,7 @@
 
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
+#include "platform/widgets/qt/EditView.h"
 #include "ui/Form1Layout.h"
 #include "ui/TForm1.h"
 #include "ui/TOKBottomDlg.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -46,15 +46,11 @@ void ProgramWindows::TearDown()
     ui::OKBottomDlg = nullptr;
 }
 
-QPlainTextEdit* ProgramWindows::memoEdit() const { return qobject_cast<QPlainTextEdit*>(ui::Form1->Memo1->widget()); }
+EditView* ProgramWindows::memoEdit() const { return qobject_cast<EditView*>(ui::Form1->Memo1->widget()); }
 
 void ProgramWindows::placeCaret(int position, int anchor) const
 {
-    QTextCursor cursor = memoEdit()->textCursor();
-    cursor.setPosition(anchor < 0 ? position : anchor);
-    if (anchor >= 0)
-        cursor.setPosition(position, QTextCursor::KeepAnchor);
-    memoEdit()->setTextCursor(cursor);
+    ui::Form1->Memo1->select(anchor < 0 ? position : anchor, position);
 }
 
 void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)

@@ -16,8 +16,11 @@
 #include <string>
 
 class QDialog;
-class QPlainTextEdit;
 class QWidget;
+
+namespace velmora::platform {
+class EditView;
+} // namespace velmora::platform
 
 namespace velmora::test {
 
@@ -26,8 +29,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The Qt control behind Memo1, for its caret and selection.
-    QPlainTextEdit* memoEdit() const;
+    // The edit view behind Memo1, for its caret, scrolling and wrapping.
+    platform::EditView* memoEdit() const;
     // Puts the caret at `position`, with the selection from `anchor` when
     // it is given.
     void placeCaret(int position, int anchor = -1) const;

@@ -9,13 +9,12 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TOpenDialog.h"
+#include "platform/widgets/qt/EditView.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/DocumentFiles.h"
 
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +40,7 @@ namespace {
 
 using Kind = Seen::Kind;
 
-QPlainTextEdit& editOf(platform::TMemo& memo) { return *qobject_cast<QPlainTextEdit*>(memo.widget()); }
+platform::EditView& editOf(platform::TMemo& memo) { return *qobject_cast<platform::EditView*>(memo.widget()); }
 
 // The error box's text, built as the box builds it.
 std::string errorText(const std::string& message) { return platform::errorBoxText(message); }
@@ -111,7 +110,10 @@ TEST_F(DocumentFiles, EveryByteValueRoundTrips)
     EXPECT_EQ(readFile(path("octets.txt")), bytes);
     EXPECT_EQ(m_form->Memo1->text(), bytes);
     EXPECT_EQ(m_form->document().texteEnregistre(), bytes);
-    EXPECT_EQ(editOf(*m_form->Memo1).toPlainText().count(QChar(0x2400)), 4);
+    const std::string shown = m_form->Memo1->text();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](char c) { return platform::edit::displayedCharacter(static_cast<unsigned char>(c)) == u'\u2400'; }),
+              4);
 }
 
 // A file that cannot be read changes nothing: not the text, not the name,
@@ -296,12 +298,11 @@ private:
     int m_paints = 0;
 };
 
-// A large file loads under the progress box with the window repainting as
-// the memo fills, and ends exactly as a load in one piece would: the same
-// text, caret at the start, view at the top, nothing to undo, unmodified.
-// Line breaks sit where the load's steps end (the memo's first step at 1 MB,
-// the line ends' at 8 MB), so a step that cut a CR from its LF would show
-// as one break too many.
+// A large file is read and its line ends made uniform in steps, and ends
+// exactly as a load in one piece would: the same text, caret at the start,
+// view at the top, nothing to undo. Line breaks sit where the steps end (the
+// line ends' at 8 MB), so a step that cut a CR from its LF would show as one
+// break too many.
 TEST_F(DocumentFiles, ALargeFileLoadsInStepsToTheSameEnd)
 {
     const std::string line = "Une ligne de texte ordinaire, \xE9t\xE9 comme hiver, avec un z\xE9ro \0 dedans.\r\n"s;
@@ -316,26 +317,21 @@ TEST_F(DocumentFiles, ALargeFileLoadsInStepsToTheSameEnd)
     const std::string expected = core::normalizeToCrLf(file);
 
     auto& edit = editOf(*m_form->Memo1);
-    PaintWatch watch(edit.viewport());
+    // A saved document with a selection before the load.
+    m_form->Memo1->setText("avant\r\n");
+    m_form->document().setTexteEnregistre("avant\r\n");
+    m_form->Memo1->selectAll();
     Person person;
     person.opens(path("grand.txt"));
     person.watch([&] { choose(m_form->Ovrire1); });
-    EXPECT_TRUE(person.sawProgress());
-    // One repaint per megabyte or so; a load in one piece shows two.
-    EXPECT_GE(watch.paints(), 10);
 
     EXPECT_TRUE(m_form->Memo1->text() == expected);
     EXPECT_TRUE(m_form->document().texteEnregistre() == expected);
-    platform::TMemo reference(nullptr);
-    reference.setText(expected);
-    auto& one = editOf(reference);
-    EXPECT_EQ(edit.document()->blockCount(), one.document()->blockCount());
-    EXPECT_EQ(edit.textCursor().position(), 0);
-    EXPECT_FALSE(edit.textCursor().hasSelection());
+    EXPECT_EQ(edit.model().textLines().count(), static_cast<std::size_t>(std::count(expected.begin(), expected.end(), '\n')) + 1);
+    EXPECT_EQ(edit.model().caret(), 0u);
+    EXPECT_FALSE(edit.model().hasSelection());
     EXPECT_EQ(edit.verticalScrollBar()->value(), 0);
-    EXPECT_FALSE(edit.document()->isUndoAvailable());
-    EXPECT_FALSE(edit.document()->isRedoAvailable());
-    EXPECT_FALSE(edit.document()->isModified());
+    EXPECT_FALSE(edit.model().canUndo());
     EXPECT_EQ(m_form->caption(), "grand.txt - Scribane");
 }
 

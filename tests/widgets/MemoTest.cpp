@@ -1,14 +1,15 @@
 #include "platform/model/IdentTables.h"
+#include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TMemo.h"
+#include "platform/widgets/qt/EditView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
-#include <QAbstractTextDocumentLayout>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using namespace velmora::platform;
 
 namespace {
 
-QPlainTextEdit* editOf(TMemo& memo) { return qobject_cast<QPlainTextEdit*>(memo.widget()); }
+EditView* editOf(TMemo& memo) { return qobject_cast<EditView*>(memo.widget()); }
 
 // Types each character as a key press carrying it, as a keyboard layout
 // that has the character would; QTest's own key clicks know only Latin-1.
@@ -49,7 +50,8 @@ struct ShownMemo {
         w->setFocus();
         QApplication::processEvents();
     }
-    QPlainTextEdit* edit() { return editOf(memo); }
+    EditView* edit() { return editOf(memo); }
+    void caretToEnd() { memo.select(static_cast<int>(memo.text().size()), static_cast<int>(memo.text().size())); }
 };
 
 std::string upperBytes()
@@ -103,12 +105,34 @@ TEST(MemoText, RoundTripsLineEndsAndEveryByte)
     }
 }
 
-// The zero byte must be visible in the control, not cut the text short.
+// Whether anything is drawn in the viewport's cell of the character at
+// `position`.
+bool inkIn(EditView& view, std::size_t position)
+{
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    view.viewport()->render(&image);
+    const QRect cell = view.characterRect(position);
+    const QRgb base = image.pixel(cell.left(), view.height() - 5);
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (image.pixel(x, y) != base)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The zero byte must be visible in the control: a sign of its own width is
+// drawn, and the text is not cut short.
 TEST(MemoText, ShowsZeroByteAsVisibleMark)
 {
-    TMemo memo(nullptr);
-    memo.setText(std::string("a\0b", 3));
-    EXPECT_EQ(editOf(memo)->toPlainText(), QString::fromUtf16(u"a\u2400b"));
+    ShownMemo shown;
+    shown.memo.setText(std::string("a\0b", 3));
+    EXPECT_EQ(shown.memo.text(), std::string("a\0b", 3));
+    EXPECT_GT(shown.edit()->characterRect(1).width(), 2);
+    EXPECT_TRUE(inkIn(*shown.edit(), 1));
+    shown.memo.setText("a b");
+    EXPECT_FALSE(inkIn(*shown.edit(), 1)) << "a blank shows ink: the check sees nothing";
 }
 
 // The document is shown through the system code page even when the font
@@ -118,19 +142,21 @@ TEST(MemoText, IgnoresFontCharsetForTheDocument)
     TMemo memo(nullptr);
     memo.font().setCharset(charsets::ARABIC_CHARSET);
     memo.setText("\xC7");
-    EXPECT_EQ(editOf(memo)->toPlainText(), QString::fromUtf16(u"\u00C7"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(memo.widget());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->textInterface()->text(0, 1), QString::fromUtf16(u"\u00C7"));
 }
 
 TEST(MemoText, SetTextRestartsCaretAndUndo)
 {
     ShownMemo shown;
     shown.memo.setText("first");
-    shown.edit()->moveCursor(QTextCursor::End);
+    shown.caretToEnd();
     QTest::keyClicks(shown.edit(), "xy");
-    ASSERT_TRUE(shown.edit()->document()->isUndoAvailable());
+    ASSERT_TRUE(shown.edit()->model().canUndo());
     shown.memo.setText("second\r\nline");
-    EXPECT_EQ(shown.edit()->textCursor().position(), 0);
-    EXPECT_FALSE(shown.edit()->document()->isUndoAvailable());
+    EXPECT_EQ(shown.memo.caretPosition(), 0);
+    EXPECT_FALSE(shown.edit()->model().canUndo());
 }
 
 TEST(MemoText, RefusesTextBeyondCapacityAndKeepsItsText)
@@ -208,34 +234,38 @@ TEST(MemoLines, WrappedLinesAreTheDisplayLines)
     EXPECT_EQ(joined, longLine);
 }
 
-// The count of a wrapped text takes a shortcut for lines that surely fit;
-// it must agree with the lines Qt's own layout makes, also for lines just
-// at the edge, wide letters, tabs and spaces.
-TEST(MemoLines, WrappedCountAgreesWithTheFullLayout)
+// Wrapped lines break where the next word no longer fits the width the
+// font's own metrics give: each line fits, and would not with the next
+// line's first word. Wide letters, tabs and accented letters included.
+TEST(MemoLines, WrappedLinesFitTheWidthAsTheFontMeasuresThem)
 {
     ShownMemo shown;
     shown.memo.setScrollBars(ssVertical);
-    const std::string pieces[] = {"W", "i", "mot ", "\t", "MMMM", " ", "\xC9t\xE9", "ll"};
-    std::string text;
-    for (int length = 1; length < 160; ++length) {
-        std::string line;
-        for (int i = 0; static_cast<int>(line.size()) < length; ++i)
-            line += pieces[(i * 7 + length) % 8];
-        text += line + "\r\n";
+    const std::string pieces[] = {"W", "i", "mot ", "MMMM", " ", "\xC9t\xE9", "ll", "ww "};
+    std::string line;
+    for (int i = 0; line.size() < 2000; ++i)
+        line += pieces[(i * 7 + i / 8) % 8];
+    shown.memo.setText(line);
+    const std::vector<std::string> lines = shown.memo.lineTexts();
+    ASSERT_GT(lines.size(), 5u);
+    const QFontMetricsF metrics(shown.edit()->font());
+    const double width = shown.edit()->viewport()->width() - 8;
+    const auto measured = [&](std::string text) {
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        return metrics.horizontalAdvance(toQString(text));
+    };
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        joined += lines[i];
+        EXPECT_LE(measured(lines[i]), width + 1) << i << ": " << lines[i];
+        if (i + 1 < lines.size()) {
+            const std::string& next = lines[i + 1];
+            const std::string firstWord = next.substr(0, next.find(' '));
+            EXPECT_GT(measured(lines[i] + firstWord), width - 1) << i << ": " << lines[i] << "|" << firstWord;
+        }
     }
-    shown.memo.setText(text);
-    const int counted = shown.memo.lineCount();
-    QTextDocument* doc = shown.edit()->document();
-    int laidOut = 0;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (!b.next().isValid() && b.length() <= 1)
-            break;
-        doc->documentLayout()->blockBoundingRect(b);
-        laidOut += b.layout()->lineCount();
-    }
-    EXPECT_GT(laidOut, 159);
-    EXPECT_EQ(counted, laidOut);
-    EXPECT_EQ(static_cast<int>(shown.memo.lineTexts().size()), laidOut);
+    EXPECT_EQ(joined, line);
 }
 
 // Switching the scroll bars switches wrapping, as rebuilding the control
@@ -252,15 +282,15 @@ TEST(MemoScrollBars, ModeSwitchTogglesWrappingAndRestartsCaret)
     const std::string text = longLine + "\r\n" + longLine;
     shown.memo.setText(text);
     for (const Mode& m : modes) {
-        shown.edit()->moveCursor(QTextCursor::End);
+        shown.caretToEnd();
         QTest::keyClicks(shown.edit(), "!");
         const std::string before = shown.memo.text();
         shown.memo.setScrollBars(m.bars);
         EXPECT_EQ(shown.memo.text(), before) << m.bars;
-        EXPECT_EQ(shown.edit()->lineWrapMode() == QPlainTextEdit::WidgetWidth, m.wraps) << m.bars;
+        EXPECT_EQ(shown.edit()->wrapping(), m.wraps) << m.bars;
         EXPECT_EQ(shown.memo.lineCount() > 2, m.wraps) << m.bars;
-        EXPECT_EQ(shown.edit()->textCursor().position(), 0) << m.bars;
-        EXPECT_FALSE(shown.edit()->document()->isUndoAvailable()) << m.bars;
+        EXPECT_EQ(shown.memo.caretPosition(), 0) << m.bars;
+        EXPECT_FALSE(shown.edit()->model().canUndo()) << m.bars;
         EXPECT_TRUE(shown.edit()->hasFocus()) << m.bars;
     }
 }
@@ -295,7 +325,7 @@ TEST(MemoTyping, CharactersOutsideTheCodePageBecomeQuestionMarks)
         ShownMemo shown;
         typeText(shown.edit(), c.typed);
         EXPECT_EQ(shown.memo.text(), c.text) << c.what;
-        EXPECT_EQ(shown.edit()->textCursor().position(), static_cast<int>(c.text.size())) << c.what;
+        EXPECT_EQ(shown.memo.caretPosition(), static_cast<int>(c.text.size())) << c.what;
     }
 }
 
@@ -304,7 +334,7 @@ TEST(MemoTyping, ReplacementIsUndoneWithTheTyping)
 {
     ShownMemo shown;
     shown.memo.setText("ab");
-    shown.edit()->moveCursor(QTextCursor::End);
+    shown.caretToEnd();
     typeText(shown.edit(), QString::fromUtf16(u"\u0416"));
     ASSERT_EQ(shown.memo.text(), "ab?");
     shown.memo.undo();
@@ -321,16 +351,15 @@ TEST(MemoTyping, PastedTextIsReducedToTheCodePage)
     EXPECT_EQ(shown.memo.text(), "x?y\r\n?\xE9");
 }
 
-// Text that reaches the document without passing the widget (a program's
-// own cursor) is caught as well.
-TEST(MemoTyping, TextInsertedBehindTheWidgetIsReducedToo)
+// The symbol of a zero byte is only how the control shows one: typed or
+// pasted, it is a character the code page lacks, so it enters as "?".
+TEST(MemoTyping, TheZeroByteSignEntersAsAQuestionMark)
 {
-    TMemo memo(nullptr);
-    memo.setText("ab");
-    QTextCursor cursor(editOf(memo)->document());
-    cursor.setPosition(1);
-    cursor.insertText(QString::fromUtf16(u"\u0416\u00E9"));
-    EXPECT_EQ(memo.text(), "a?\xE9" "b");
+    ShownMemo shown;
+    typeText(shown.edit(), QString::fromUtf16(u"a\u2400"));
+    QApplication::clipboard()->setText(QString::fromUtf16(u"\u2400b"));
+    shown.memo.pasteFromClipboard();
+    EXPECT_EQ(shown.memo.text(), "a??b");
 }
 
 TEST(MemoSelection, LineBreakCountsTwoCharacters)
@@ -351,9 +380,10 @@ TEST(MemoCaret, GoesToTheStartOfALine)
         int line;
         int position;
     };
-    for (Case c : {Case{0, 0}, Case{1, 4}, Case{2, 8}, Case{9, 8}, Case{-3, 0}}) {
+    // Positions count a line break as two characters, as the selection does.
+    for (Case c : {Case{0, 0}, Case{1, 5}, Case{2, 10}, Case{9, 10}, Case{-3, 0}}) {
         memo.setCaretToLine(c.line);
-        EXPECT_EQ(editOf(memo)->textCursor().position(), c.position) << c.line;
+        EXPECT_EQ(memo.caretPosition(), c.position) << c.line;
     }
 }
 

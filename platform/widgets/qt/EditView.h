@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/edit/EditModel.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QRawFont>
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+class QMenu;
+
+namespace velmora::platform {
+
+// The edit control's Qt side: it shows an edit::EditModel and turns keys,
+// mouse, input methods and the clipboard into its operations. Only the
+// display lines in view are laid out and painted; every byte is drawn as its
+// Windows-1252 character (a control character as its visible sign) from a
+// 256-entry table of glyphs and advances measured once per font, with no
+// shaping. Text enters only as single bytes: a character the code page lacks
+// becomes "?" at once.
+class EditView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit EditView(QWidget* parent = nullptr);
+    ~EditView() override;
+
+    edit::EditModel& model() { return m_model; }
+    const edit::EditModel& model() const { return m_model; }
+
+    // Replaces the whole text; caret at the start, view at the top, undo
+    // empty.
+    void setText(std::string_view text);
+    // Caret to the start, view to the top, undo emptied: what rebuilding
+    // the platform's control loses.
+    void restart();
+    void setWrapping(bool wrap);
+    bool wrapping() const { return m_wrapping; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+    void setWantReturns(bool want) { m_wantReturns = want; }
+    void setWantTabs(bool want) { m_wantTabs = want; }
+
+    // The commands of the edit control and its context menu.
+    void undo();
+    void cut();
+    void copy();
+    void paste();
+    void deleteSelection();
+    void selectAll();
+    bool canPaste() const;
+    // The context menu as the right button opens it, entries enabled as
+    // they apply at this moment.
+    std::unique_ptr<QMenu> createContextMenu();
+
+    // Puts the caret at `position` with the selection from `anchor`, and
+    // scrolls it into view.
+    void select(std::size_t anchor, std::size_t caret);
+    void ensureCaretVisible();
+    int firstVisibleLine() const;
+    int visibleLines() const;
+    int lineHeight() const { return m_lineHeight; }
+    // The caret's rectangle in the viewport.
+    QRect caretRect();
+    // The input method's text being composed, shown at the caret.
+    const QString& preeditText() const { return m_preedit; }
+    // The display line and position under a point of the viewport.
+    std::size_t positionAt(const QPoint& point);
+    // The viewport rectangle of the character at `position`.
+    QRect characterRect(std::size_t position);
+
+signals:
+    // After every change of the text, setText's included.
+    void textChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void changeEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    bool handleKey(QKeyEvent* event);
+    bool isEditingKey(QKeyEvent* event) const;
+    void typeText(const QString& text);
+    void measureFont();
+    void applyWrapWidth();
+    void updateScrollBars();
+    void caretMoved();
+    void edited(std::size_t position, std::size_t removed, std::size_t inserted);
+    void restartBlink();
+    void paintLine(QPainter& painter, std::size_t line, int y, std::size_t selFrom, std::size_t selTo);
+    void dragScroll();
+    std::size_t lineAtY(int y);
+
+    edit::EditModel m_model;
+    QRawFont m_rawFont;
+    // The glyph of each byte's character in the font, 0 where the font
+    // lacks it and the character is drawn as text through font fallback.
+    std::array<quint32, 256> m_glyphs{};
+    int m_lineHeight = 1;
+    int m_ascent = 1;
+    bool m_wrapping = true;
+    bool m_readOnly = false;
+    bool m_wantReturns = true;
+    bool m_wantTabs = false;
+    bool m_caretShown = true;
+    bool m_selecting = false;
+    QPoint m_dragPoint;
+    QBasicTimer m_blink;
+    QBasicTimer m_dragTimer;
+    QString m_preedit;
+    int m_preeditCaret = 0;
+};
+
+} // namespace velmora::platform

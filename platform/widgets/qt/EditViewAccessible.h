@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+namespace velmora::platform {
+
+class EditView;
+
+// What screen readers see of an edit view: an editable multi-line text with
+// its caret and selection. Offsets are the document's byte positions, one
+// character each (a line break two, "\r\n").
+class EditViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+public:
+    explicit EditViewAccessible(EditView* view);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text type) const override;
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString& text) override;
+    void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+private:
+    EditView* view() const;
+    std::size_t clamped(int offset) const;
+};
+
+// Makes Qt's accessibility ask EditViewAccessible for every edit view; done
+// once however many views there are.
+void installEditViewAccessibility();
+
+} // namespace velmora::platform
