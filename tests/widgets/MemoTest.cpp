@@ -111,8 +111,9 @@ bool inkIn(EditView& view, std::size_t position)
 {
     QImage image(view.viewport()->size(), QImage::Format_RGB32);
     view.viewport()->render(&image);
-    const QRect cell = view.characterRect(position);
-    const QRgb base = image.pixel(cell.left(), view.height() - 5);
+    // Inside the cell, clear of the neighbours' antialiased edges.
+    const QRect cell = view.characterRect(position).adjusted(1, 0, -1, 0);
+    const QRgb base = view.palette().color(QPalette::Base).rgb();
     for (int y = cell.top(); y <= cell.bottom(); ++y) {
         for (int x = cell.left(); x <= cell.right(); ++x) {
             if (image.pixel(x, y) != base)

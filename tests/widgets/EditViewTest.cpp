@@ -1,0 +1,344 @@
+#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/TMemo.h"
+#include "platform/widgets/qt/EditView.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace velmora::platform;
+
+namespace {
+
+// The edit view of a memo shown on its own, with the keyboard focus.
+struct ShownView {
+    TMemo memo{nullptr};
+    EditView& view = *qobject_cast<EditView*>(memo.widget());
+
+    explicit ShownView(ScrollStyle bars = ssBoth)
+    {
+        memo.setScrollBars(bars);
+        view.resize(300, 200);
+        view.show();
+        view.activateWindow();
+        view.setFocus();
+        QApplication::processEvents();
+    }
+    std::size_t caret() const { return view.model().caret(); }
+    std::size_t anchor() const { return view.model().anchor(); }
+    QPoint pointOf(std::size_t position) { return view.characterRect(position).center() - QPoint(view.characterRect(position).width() / 2 - 1, 0); }
+};
+
+struct KeyCase {
+    const char* what;
+    std::size_t from;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::size_t caret;
+    std::size_t anchor;
+};
+
+// "one two  three\r\nfour five\r\nsix", unwrapped: every move key, with and
+// without Shift, through the real key events.
+TEST(EditViewKeys, MoveTheCaretAndExtendTheSelection)
+{
+    const KeyCase cases[] = {
+        {"right", 0, Qt::Key_Right, Qt::NoModifier, 1, 1},
+        {"right over a line break", 14, Qt::Key_Right, Qt::NoModifier, 16, 16},
+        {"left over a line break", 16, Qt::Key_Left, Qt::NoModifier, 14, 14},
+        {"ctrl+right", 0, Qt::Key_Right, Qt::ControlModifier, 4, 4},
+        {"ctrl+left", 11, Qt::Key_Left, Qt::ControlModifier, 9, 9},
+        {"home", 11, Qt::Key_Home, Qt::NoModifier, 0, 0},
+        {"end", 2, Qt::Key_End, Qt::NoModifier, 14, 14},
+        {"down", 2, Qt::Key_Down, Qt::NoModifier, 18, 18},
+        {"up", 18, Qt::Key_Up, Qt::NoModifier, 2, 2},
+        {"ctrl+home", 20, Qt::Key_Home, Qt::ControlModifier, 0, 0},
+        {"ctrl+end", 3, Qt::Key_End, Qt::ControlModifier, 30, 30},
+        {"page down", 1, Qt::Key_PageDown, Qt::NoModifier, 28, 28},
+        {"page up", 28, Qt::Key_PageUp, Qt::NoModifier, 1, 1},
+        {"shift+right", 0, Qt::Key_Right, Qt::ShiftModifier, 1, 0},
+        {"shift+end", 4, Qt::Key_End, Qt::ShiftModifier, 14, 4},
+        {"shift+ctrl+left", 11, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, 9, 11},
+        {"shift+ctrl+end", 4, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier, 30, 4},
+        {"shift+down", 2, Qt::Key_Down, Qt::ShiftModifier, 18, 2},
+        {"shift+page down", 1, Qt::Key_PageDown, Qt::ShiftModifier, 28, 1},
+        {"shift+home", 20, Qt::Key_Home, Qt::ShiftModifier, 16, 20},
+    };
+    ShownView shown;
+    shown.memo.setText("one two  three\r\nfour five\r\nsix");
+    for (const KeyCase& c : cases) {
+        shown.view.select(c.from, c.from);
+        QTest::keyClick(&shown.view, c.key, c.modifiers);
+        EXPECT_EQ(shown.caret(), c.caret) << c.what;
+        EXPECT_EQ(shown.anchor(), c.anchor) << c.what;
+    }
+}
+
+struct EditKeyCase {
+    const char* what;
+    std::size_t from;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::string text;
+};
+
+TEST(EditViewKeys, EditTheText)
+{
+    const EditKeyCase cases[] = {
+        {"backspace", 2, Qt::Key_Backspace, Qt::NoModifier, "a\r\nbc"},
+        {"backspace joins lines", 4, Qt::Key_Backspace, Qt::NoModifier, "abbc"},
+        {"delete joins lines", 2, Qt::Key_Delete, Qt::NoModifier, "abbc"},
+        {"enter breaks the line with CR LF", 1, Qt::Key_Return, Qt::NoModifier, "a\r\nb\r\nbc"},
+        {"a letter", 0, Qt::Key_X, Qt::NoModifier, "xab\r\nbc"},
+        {"tab is left to the window", 0, Qt::Key_Tab, Qt::NoModifier, "ab\r\nbc"},
+        {"ctrl+tab types a tab", 0, Qt::Key_Tab, Qt::ControlModifier, "\tab\r\nbc"},
+        {"alt+letter is the menu's", 0, Qt::Key_F, Qt::AltModifier, "ab\r\nbc"},
+    };
+    for (const EditKeyCase& c : cases) {
+        ShownView shown;
+        shown.memo.setText("ab\r\nbc");
+        shown.view.select(c.from, c.from);
+        QTest::keyClick(&shown.view, c.key, c.modifiers);
+        EXPECT_EQ(shown.memo.text(), c.text) << c.what;
+    }
+}
+
+// Typing, then Ctrl+Z, then Ctrl+Z again: the typing goes as one step and
+// comes back.
+TEST(EditViewKeys, UndoKeyTakesTheTypingBackAndRedoesIt)
+{
+    ShownView shown;
+    shown.memo.setText("x");
+    shown.view.select(1, 1);
+    QTest::keyClicks(&shown.view, "abc");
+    QTest::keyClick(&shown.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shown.memo.text(), "x");
+    QTest::keyClick(&shown.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shown.memo.text(), "xabc");
+}
+
+TEST(EditViewMouse, ClickDragAndDoubleClickSelect)
+{
+    ShownView shown;
+    shown.memo.setText("Bonjour tout le monde\r\nseconde ligne");
+    QTest::mouseClick(shown.view.viewport(), Qt::LeftButton, Qt::NoModifier, shown.pointOf(3));
+    EXPECT_EQ(shown.caret(), 3u);
+    EXPECT_FALSE(shown.view.model().hasSelection());
+
+    QTest::mouseClick(shown.view.viewport(), Qt::LeftButton, Qt::ShiftModifier, shown.pointOf(26));
+    EXPECT_EQ(shown.anchor(), 3u);
+    EXPECT_EQ(shown.caret(), 26u);
+
+    QTest::mousePress(shown.view.viewport(), Qt::LeftButton, Qt::NoModifier, shown.pointOf(8));
+    QTest::mouseMove(shown.view.viewport(), shown.pointOf(15));
+    QTest::mouseRelease(shown.view.viewport(), Qt::LeftButton, Qt::NoModifier, shown.pointOf(15));
+    EXPECT_EQ(shown.anchor(), 8u);
+    EXPECT_EQ(shown.caret(), 15u);
+
+    QTest::mouseDClick(shown.view.viewport(), Qt::LeftButton, Qt::NoModifier, shown.pointOf(10));
+    EXPECT_EQ(shown.view.model().selectedText(), "tout");
+}
+
+TEST(EditViewMouse, WheelScrollsTheView)
+{
+    ShownView shown;
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "ligne " + std::to_string(i) + "\r\n";
+    shown.memo.setText(text);
+    const QPoint at = shown.view.viewport()->rect().center();
+    QWheelEvent wheel(at, shown.view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(shown.view.viewport(), &wheel);
+    EXPECT_GT(shown.view.firstVisibleLine(), 0);
+    EXPECT_EQ(shown.caret(), 0u) << "the wheel moves the view, not the caret";
+}
+
+// Without wrapping a long line scrolls sideways and the caret is kept in
+// view; with wrapping the same line fits the width and nothing scrolls.
+TEST(EditViewScrollBars, WrappingFollowsTheHorizontalBar)
+{
+    const std::string line(400, 'm');
+    ShownView unwrapped(ssBoth);
+    unwrapped.memo.setText(line);
+    EXPECT_GT(unwrapped.view.horizontalScrollBar()->maximum(), 0);
+    QTest::keyClick(&unwrapped.view, Qt::Key_End);
+    EXPECT_GT(unwrapped.view.horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(unwrapped.view.viewport()->rect().contains(unwrapped.view.caretRect()));
+
+    ShownView wrapped(ssVertical);
+    wrapped.memo.setText(line);
+    EXPECT_EQ(wrapped.view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(wrapped.memo.lineCount(), 5);
+    QTest::keyClick(&wrapped.view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(wrapped.view.viewport()->rect().contains(wrapped.view.caretRect()));
+}
+
+// The clipboard carries exactly the selected characters, line breaks as
+// the platform's own; pasting them gives the same bytes back.
+TEST(EditViewClipboard, CarriesExactlyTheSelectedCharacters)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        QString clipboard;
+    };
+    const Case cases[] = {
+        {"a no-break space stays one", "Bonjour\xA0!", QString::fromUtf16(u"Bonjour\u00A0!")},
+        {"line breaks are LF on the clipboard", "a\r\nb", QStringLiteral("a\nb")},
+        {"the code page's upper half", "\x80\x9C\xE9", QString::fromUtf16(u"\u20AC\u0153\u00E9")},
+        {"a zero byte", std::string("a\0b", 3), QString::fromUtf16(u"a\u0000b", 3)},
+    };
+    for (const Case& c : cases) {
+        ShownView shown;
+        shown.memo.setText(c.text);
+        shown.memo.selectAll();
+        shown.memo.copyToClipboard();
+        EXPECT_EQ(QApplication::clipboard()->text(), c.clipboard) << c.what;
+        shown.view.select(c.text.size(), c.text.size());
+        shown.memo.pasteFromClipboard();
+        EXPECT_EQ(shown.memo.text(), c.text + c.text) << c.what;
+    }
+}
+
+struct MenuState {
+    const char* what;
+    bool selection;
+    bool undo;
+    bool clipboard;
+    bool readOnly;
+    std::vector<bool> enabled;
+};
+
+// The French entries of the edit control's menu, each enabled as it
+// applies, and each doing what it says.
+TEST(EditViewMenu, OffersItsEntriesAsTheyApply)
+{
+    const MenuState states[] = {
+        // Annuler, Couper, Copier, Coller, Supprimer, Selectionner tout
+        {"nothing to do", false, false, false, false, {false, false, false, false, false, true}},
+        {"a selection", true, false, false, false, {false, true, true, false, true, true}},
+        {"after typing, clipboard full", false, true, true, false, {true, false, false, true, false, true}},
+        {"read-only", true, false, true, true, {false, false, true, false, false, true}},
+    };
+    for (const MenuState& s : states) {
+        ShownView shown;
+        shown.memo.setText("abc");
+        QApplication::clipboard()->clear();
+        if (s.clipboard)
+            QApplication::clipboard()->setText(QStringLiteral("x"));
+        if (s.undo) {
+            shown.view.select(3, 3);
+            QTest::keyClicks(&shown.view, "d");
+        }
+        if (s.selection)
+            shown.view.select(0, 1);
+        shown.memo.setReadOnly(s.readOnly);
+        const std::unique_ptr<QMenu> menu = shown.view.createContextMenu();
+        QStringList texts;
+        std::vector<bool> enabled;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            texts << a->text().remove(QLatin1Char('&'));
+            enabled.push_back(a->isEnabled());
+        }
+        EXPECT_EQ(texts, (QStringList{"Annuler", "Couper", "Copier", "Coller", "Supprimer", QString::fromUtf16(u"S\u00E9lectionner tout")}))
+            << s.what;
+        EXPECT_EQ(enabled, s.enabled) << s.what;
+    }
+}
+
+TEST(EditViewMenu, SupprimerDeletesTheSelectionAsOneUndoStep)
+{
+    ShownView shown;
+    shown.memo.setText("abcdef");
+    shown.view.select(1, 4);
+    const std::unique_ptr<QMenu> menu = shown.view.createContextMenu();
+    for (QAction* a : menu->actions()) {
+        if (a->text() == QStringLiteral("&Supprimer"))
+            a->trigger();
+    }
+    EXPECT_EQ(shown.memo.text(), "aef");
+    shown.memo.undo();
+    EXPECT_EQ(shown.memo.text(), "abcdef");
+}
+
+void sendInputMethod(QWidget* target, const QString& preedit, const QString& commit)
+{
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(target, &event);
+}
+
+// A dead key as input methods deliver it: "^" first as text being
+// composed, shown at the caret but not yet in the document; then "e" turns
+// it into the committed "ê".
+TEST(EditViewInputMethod, DeadKeyComposesThroughPreeditAndCommit)
+{
+    ShownView shown;
+    shown.memo.setText("t");
+    shown.view.select(1, 1);
+    EXPECT_TRUE(shown.view.inputMethodQuery(Qt::ImEnabled).toBool());
+    sendInputMethod(&shown.view, QStringLiteral("^"), QString());
+    EXPECT_EQ(shown.view.preeditText(), QStringLiteral("^"));
+    EXPECT_EQ(shown.memo.text(), "t");
+    sendInputMethod(&shown.view, QString(), QString::fromUtf16(u"\u00EA"));
+    EXPECT_EQ(shown.view.preeditText(), QString());
+    EXPECT_EQ(shown.memo.text(), "t\xEA");
+    EXPECT_EQ(shown.view.inputMethodQuery(Qt::ImSurroundingText).toString(), QString::fromUtf16(u"t\u00EA"));
+    EXPECT_EQ(shown.view.inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
+    EXPECT_TRUE(shown.view.inputMethodQuery(Qt::ImCursorRectangle).toRect().isValid());
+
+    // A commit the code page cannot hold is "?" like any typed character.
+    sendInputMethod(&shown.view, QString(), QString::fromUtf16(u"\u0416"));
+    EXPECT_EQ(shown.memo.text(), "t\xEA?");
+}
+
+// What a screen reader reads: the text, the caret and the selection, and
+// it can move the caret and edit through the same single-byte door.
+TEST(EditViewAccessibility, ReadsTextCaretAndSelection)
+{
+    ShownView shown;
+    shown.memo.setText("caf\xE9\r\nligne");
+    shown.view.select(1, 4);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&shown.view);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().multiLine);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 11);
+    EXPECT_EQ(text->text(0, 4), QString::fromUtf16(u"caf\u00E9"));
+    EXPECT_EQ(accessible->text(QAccessible::Value), QString::fromUtf16(u"caf\u00E9\r\nligne"));
+    EXPECT_EQ(text->cursorPosition(), 4);
+    ASSERT_EQ(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 4);
+
+    text->setCursorPosition(7);
+    EXPECT_EQ(shown.caret(), 7u);
+    EXPECT_EQ(text->selectionCount(), 0);
+    const QRect rect = text->characterRect(7);
+    EXPECT_EQ(text->offsetAtPoint(rect.center() - QPoint(rect.width() / 2 - 1, 0)), 7);
+
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    editable->insertText(0, QString::fromUtf16(u"\u0416\u00E9"));
+    EXPECT_EQ(shown.memo.text(), "?\xE9" "caf\xE9\r\nligne");
+}
+
+} // namespace
