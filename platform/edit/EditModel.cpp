@@ -15,13 +15,17 @@ bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
 EditModel::EditModel() { setText({}); }
 
-void EditModel::setText(std::string_view text)
+void EditModel::setText(std::string text)
 {
-    if (hasUniformLineEnds(text)) {
-        m_text.assign(text);
-    } else {
+    if (hasUniformLineEnds(text))
+        m_text.assign(std::move(text));
+    else
         m_text.assign(normalizeLineEnds(text));
-    }
+    textReplaced();
+}
+
+void EditModel::textReplaced()
+{
     m_lines.build(m_text);
     m_display.invalidate();
     m_caret = m_anchor = 0;

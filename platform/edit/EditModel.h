@@ -51,7 +51,7 @@ public:
 
     // Replaces the whole text (line ends made CR LF); the caret goes to the
     // start and undo is emptied.
-    void setText(std::string_view text);
+    void setText(std::string text);
     std::string text() const { return m_text.copy(0, m_text.size()); }
     std::string textOf(std::size_t from, std::size_t to) const { return m_text.copy(from, to); }
     std::size_t size() const { return m_text.size(); }
@@ -112,6 +112,7 @@ private:
         bool open = false;
     };
 
+    void textReplaced();
     void replace(std::size_t from, std::size_t to, std::string_view bytes);
     void record(std::size_t from, std::size_t to, std::size_t inserted, StepKind kind);
     void setCaret(std::size_t position, Extend extend, bool atLineEnd = false);

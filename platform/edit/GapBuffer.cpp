@@ -17,20 +17,22 @@ std::size_t gapFor(std::size_t size)
 
 } // namespace
 
-void GapBuffer::assign(std::string_view text)
+std::size_t GapBuffer::roomFor(std::size_t size) { return size + gapFor(size); }
+
+void GapBuffer::assign(std::string text)
 {
-    const std::size_t gap = gapFor(text.size());
-    m_data = std::make_unique_for_overwrite<char[]>(text.size() + gap);
-    m_capacity = text.size() + gap;
-    if (!text.empty())
-        std::memcpy(m_data.get(), text.data(), text.size());
-    m_gapStart = text.size();
-    m_gapEnd = m_capacity;
+    m_data = std::move(text);
+    m_gapStart = m_data.size();
+    // The room the string has already is the gap, unless it is too small
+    // to be worth keeping.
+    const std::size_t room = m_data.capacity() - m_data.size();
+    m_data.resize(room >= gapFor(0) ? m_data.capacity() : m_data.size() + gapFor(m_data.size()));
+    m_gapEnd = m_data.size();
 }
 
 GapBuffer::Runs GapBuffer::runs(std::size_t from, std::size_t to) const
 {
-    const char* data = m_data.get();
+    const char* data = m_data.data();
     if (to <= m_gapStart)
         return {{data + from, to - from}, {}};
     if (from >= m_gapStart)
@@ -60,7 +62,7 @@ void GapBuffer::insert(std::size_t position, std::string_view bytes)
     if (gapLength() < bytes.size())
         growGap(bytes.size());
     moveGap(position);
-    std::memcpy(m_data.get() + m_gapStart, bytes.data(), bytes.size());
+    std::memcpy(m_data.data() + m_gapStart, bytes.data(), bytes.size());
     m_gapStart += bytes.size();
 }
 
@@ -74,7 +76,7 @@ void GapBuffer::erase(std::size_t position, std::size_t length)
 
 void GapBuffer::moveGap(std::size_t position)
 {
-    char* data = m_data.get();
+    char* data = m_data.data();
     if (position < m_gapStart) {
         const std::size_t count = m_gapStart - position;
         std::memmove(data + m_gapEnd - count, data + position, count);
@@ -90,14 +92,14 @@ void GapBuffer::moveGap(std::size_t position)
 
 void GapBuffer::growGap(std::size_t needed)
 {
-    const std::size_t length = size();
-    const std::size_t gap = needed + gapFor(length + needed);
-    auto data = std::make_unique_for_overwrite<char[]>(length + gap);
-    std::memcpy(data.get(), m_data.get(), m_gapStart);
-    const std::size_t tail = m_capacity - m_gapEnd;
-    std::memcpy(data.get() + m_gapStart + gap, m_data.get() + m_gapEnd, tail);
+    const std::size_t tail = m_data.size() - m_gapEnd;
+    const std::size_t gap = needed + gapFor(size() + needed);
+    std::string data;
+    data.reserve(m_gapStart + gap + tail);
+    data.append(m_data, 0, m_gapStart);
+    data.resize(m_gapStart + gap);
+    data.append(m_data, m_gapEnd, tail);
     m_data = std::move(data);
-    m_capacity = length + gap;
     m_gapEnd = m_gapStart + gap;
 }
 

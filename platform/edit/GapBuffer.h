@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,8 +24,13 @@ public:
     GapBuffer(const GapBuffer&) = delete;
     GapBuffer& operator=(const GapBuffer&) = delete;
 
-    void assign(std::string_view text);
-    std::size_t size() const { return m_capacity - gapLength(); }
+    // Takes the string's own memory when it has room for a gap behind the
+    // text, so that a large text handed over is not copied once more.
+    void assign(std::string text);
+    // The capacity to give a string that is to become a buffer's text, so
+    // that assign finds its gap in place.
+    static std::size_t roomFor(std::size_t size);
+    std::size_t size() const { return m_data.size() - gapLength(); }
     bool empty() const { return size() == 0; }
 
     char at(std::size_t position) const
@@ -51,8 +55,9 @@ private:
     void moveGap(std::size_t position);
     void growGap(std::size_t needed);
 
-    std::unique_ptr<char[]> m_data;
-    std::size_t m_capacity = 0;
+    // The text before the gap, the gap, the text after it; the string's size
+    // is the whole array.
+    std::string m_data;
     std::size_t m_gapStart = 0;
     std::size_t m_gapEnd = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/widgets/MemoLines.h"
 
+#include "platform/edit/GapBuffer.h"
 #include "platform/widgets/TMemo.h"
 
 namespace velmora::platform {
@@ -14,13 +15,15 @@ void MemoLines::setStrings(std::vector<std::string> lines)
     std::size_t size = 0;
     for (const std::string& line : lines)
         size += line.size() + 2;
+    // Built once, with room for the memo's gap, and handed over whole.
     std::string text;
-    text.reserve(size);
-    for (const std::string& line : lines) {
+    text.reserve(edit::GapBuffer::roomFor(size));
+    for (std::string& line : lines) {
         text += line;
         text += "\r\n";
+        std::string().swap(line);
     }
-    m_memo.setText(text);
+    m_memo.setText(std::move(text));
 }
 
 } // namespace velmora::platform

@@ -33,7 +33,17 @@ void TMemo::setText(const std::string& text)
 {
     if (text.size() > capacity)
         throw MemoCapacityError();
-    m_view->setText(text);
+    std::string copy;
+    copy.reserve(edit::GapBuffer::roomFor(text.size()));
+    copy.append(text);
+    m_view->setText(std::move(copy));
+}
+
+void TMemo::setText(std::string&& text)
+{
+    if (text.size() > capacity)
+        throw MemoCapacityError();
+    m_view->setText(std::move(text));
 }
 
 bool TMemo::isEmpty() const { return m_view->model().empty(); }

@@ -42,6 +42,9 @@ public:
     // emptied. A text longer than `capacity` fails with MemoCapacityError
     // and leaves the control as it was.
     void setText(const std::string& text);
+    // The same, taking the string's memory for the control's own when it
+    // can: a text built for the memo is not copied again.
+    void setText(std::string&& text);
     void clear() { setText({}); }
     bool isEmpty() const;
 

@@ -171,6 +171,7 @@ TEST(EditViewScrollBars, WrappingFollowsTheHorizontalBar)
     const std::string line(400, 'm');
     ShownView unwrapped(ssBoth);
     unwrapped.memo.setText(line);
+    QApplication::processEvents();
     EXPECT_GT(unwrapped.view.horizontalScrollBar()->maximum(), 0);
     QTest::keyClick(&unwrapped.view, Qt::Key_End);
     EXPECT_GT(unwrapped.view.horizontalScrollBar()->value(), 0);

@@ -76,9 +76,9 @@ EditView::EditView(QWidget* parent) : QAbstractScrollArea(parent)
 
 EditView::~EditView() = default;
 
-void EditView::setText(std::string_view text)
+void EditView::setText(std::string text)
 {
-    m_model.setText(text);
+    m_model.setText(std::move(text));
     restart();
 }
 
@@ -86,10 +86,13 @@ void EditView::restart()
 {
     m_model.select(0, 0);
     m_model.clearUndo();
-    updateScrollBars();
+    // The display lines of a new text are laid out when first needed: a
+    // text set and replaced before it is shown (the start's document) costs
+    // no layout at all.
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    caretMoved();
+    scrollBarsChanged();
+    restartBlink();
 }
 
 void EditView::setWrapping(bool wrap)
@@ -242,12 +245,13 @@ void EditView::edited(std::size_t position, std::size_t removed, std::size_t ins
                                           toQString(m_model.textOf(position, position + inserted)));
         QAccessible::updateAccessibility(&update);
     }
-    viewport()->update();
+    scrollBarsChanged();
     emit textChanged();
 }
 
 void EditView::updateScrollBars()
 {
+    m_scrollBarsStale = false;
     QScrollBar* v = verticalScrollBar();
     const auto count = static_cast<int>(m_model.display().count());
     v->setRange(0, std::max(0, count - visibleLines()));
@@ -261,6 +265,12 @@ void EditView::updateScrollBars()
         h->setPageStep(std::max(1, width));
         h->setSingleStep(std::max(1, m_lineHeight));
     }
+}
+
+void EditView::scrollBarsChanged()
+{
+    m_scrollBarsStale = true;
+    viewport()->update();
 }
 
 void EditView::scrollContentsBy(int, int) { viewport()->update(); }
@@ -307,16 +317,14 @@ void EditView::measureFont()
     }
     m_model.display().setAdvances(
         edit::Advances([&metrics](char16_t c) { return metrics.horizontalAdvance(QChar(c)); }, metrics.averageCharWidth()));
-    updateScrollBars();
-    viewport()->update();
+    scrollBarsChanged();
 }
 
 void EditView::applyWrapWidth()
 {
     const int width = std::max(1, viewport()->width() - 2 * margin);
     m_model.display().setWrapWidth(m_wrapping ? toUnits(width) : 0);
-    updateScrollBars();
-    viewport()->update();
+    scrollBarsChanged();
 }
 
 void EditView::changeEvent(QEvent* event)
@@ -336,6 +344,8 @@ void EditView::resizeEvent(QResizeEvent* event)
 
 void EditView::paintEvent(QPaintEvent* event)
 {
+    if (m_scrollBarsStale)
+        updateScrollBars();
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().brush(QPalette::Base));
     edit::DisplayLines& display = m_model.display();
@@ -542,6 +552,13 @@ void EditView::mouseDoubleClickEvent(QMouseEvent* event)
     m_model.selectWordAt(positionAt(event->position().toPoint()));
     m_selecting = false;
     caretMoved();
+}
+
+void EditView::wheelEvent(QWheelEvent* event)
+{
+    if (m_scrollBarsStale)
+        updateScrollBars();
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void EditView::focusInEvent(QFocusEvent* event)

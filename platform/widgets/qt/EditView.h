@@ -33,7 +33,7 @@ public:
 
     // Replaces the whole text; caret at the start, view at the top, undo
     // empty.
-    void setText(std::string_view text);
+    void setText(std::string text);
     // Caret to the start, view to the top, undo emptied: what rebuilding
     // the platform's control loses.
     void restart();
@@ -87,6 +87,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -102,6 +103,7 @@ private:
     void measureFont();
     void applyWrapWidth();
     void updateScrollBars();
+    void scrollBarsChanged();
     void caretMoved();
     void edited(std::size_t position, std::size_t removed, std::size_t inserted);
     void restartBlink();
@@ -122,6 +124,7 @@ private:
     bool m_wantTabs = false;
     bool m_caretShown = true;
     bool m_selecting = false;
+    bool m_scrollBarsStale = true;
     QPoint m_dragPoint;
     QBasicTimer m_blink;
     QBasicTimer m_dragTimer;
