@@ -1,4 +1,4 @@
-#include "platform/widgets/QtConvert.h"
+#include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/qt/EditView.h"
 
