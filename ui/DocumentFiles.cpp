@@ -1,17 +1,15 @@
 #include "ui/DocumentFiles.h"
 
 #include "core/DocumentNames.h"
-#include "core/LineEnds.h"
+#include "platform/edit/TextBuilder.h"
 #include "platform/io/FileSource.h"
 #include "platform/io/SafeFileWriter.h"
-#include "platform/text/TextSteps.h"
 #include "platform/widgets/Progress.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
 #include "ui/Form1Texts.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -19,17 +17,16 @@ namespace velmora::ui {
 
 namespace {
 
-// From this size on a load shows its progress: below it the memo is filled
-// in well under half a second.
-constexpr std::uint64_t largeDocument = std::uint64_t{4} << 20;
-// Reading in steps lets the window repaint while a slow medium delivers;
-// making the line ends uniform takes about 30 ms per step of 8 MB.
-constexpr std::size_t readStep = std::size_t{16} << 20;
-constexpr std::size_t lineEndStep = std::size_t{8} << 20;
-// The shares of the progress bar that reading and the line ends take;
-// filling the memo is the rest, and by far the longer part.
-constexpr double readShare = 0.05;
-constexpr double lineEndShare = 0.05;
+// How long a load runs before its progress box shows: below about a third
+// of a second a person sees no wait.
+std::chrono::milliseconds s_progressDelay{333};
+// A load goes in steps of a few megabytes (each read, its line ends made
+// uniform and its lines indexed, then the snapshot copied), about 10 ms
+// each, with the windows repainting between them.
+constexpr std::size_t loadStep = std::size_t{4} << 20;
+// The share of the progress bar that reading takes; copying the snapshot
+// is the rest.
+constexpr double readShare = 0.8;
 
 // The busy cursor while a document is read or written.
 platform::BusyState busy()
@@ -38,73 +35,95 @@ platform::BusyState busy()
     return app ? app->busy() : platform::BusyState();
 }
 
-// Every byte of the file, read in steps. A file that grows while it is read,
-// or a device that reports no size, is read on only up to what the memo can
-// hold.
-std::string readDocumentBytes(platform::FileSource& source, const std::function<void(double)>& progress)
+// A load's progress: nothing to see until the load has run past the delay,
+// then the progress box, whose "Annuler" stops the load. `advance` says
+// whether to go on.
+class LoadWatch {
+public:
+    explicit LoadWatch(const std::string& path) : m_path(path), m_start(std::chrono::steady_clock::now()) {}
+
+    bool advance(double share)
+    {
+        platform::TApplication* app = platform::TApplication::instance();
+        if (!app)
+            return true;
+        if (!m_box && std::chrono::steady_clock::now() - m_start >= s_progressDelay)
+            m_box = app->showProgress(texts::openingProgress(core::nom(m_path)));
+        if (m_box)
+            m_box->advance(share);
+        else
+            // Before the box, the windows repaint but take no input: the
+            // document is not in yet.
+            app->repaintWindows();
+        return !cancelled();
+    }
+    bool cancelled() const { return m_box && m_box->cancelled(); }
+
+private:
+    std::string m_path;
+    std::chrono::steady_clock::time_point m_start;
+    std::unique_ptr<platform::Progress> m_box;
+};
+
+// Every byte of the file with its line ends made uniform, read in steps
+// while `goOn` agrees. A file that grows while it is read, or a device that
+// reports no size, is read on only up to what the memo can hold.
+platform::edit::TextBuilder readDocument(platform::FileSource& source, const std::function<bool(double)>& goOn)
 {
     const auto size = static_cast<std::size_t>(source.sizeAtOpen());
-    // Reserved, not filled: the memory is touched one step at a time, so
-    // even the first step of a large file comes quickly.
-    std::string bytes;
-    bytes.reserve(size);
-    while (bytes.size() < size) {
-        const std::size_t done = bytes.size();
-        bytes.resize(std::min(size, done + readStep));
-        const std::size_t count = source.read(bytes.data() + done, bytes.size() - done);
-        bytes.resize(done + count);
-        if (count == 0)
-            break;
-        if (progress)
-            progress(static_cast<double>(bytes.size()) / static_cast<double>(size));
-    }
-    char more[64 * 1024];
-    while (const std::size_t count = source.read(more, sizeof more)) {
-        if (bytes.size() + count > platform::TMemo::capacity)
+    platform::edit::TextBuilder text;
+    text.reserve(size + size / 32 + 16);
+    std::string step(loadStep, '\0');
+    std::size_t read = 0;
+    while (const std::size_t count = source.read(step.data(), step.size())) {
+        read += count;
+        if (read > platform::TMemo::capacity)
             throw platform::MemoCapacityError();
-        bytes.append(more, count);
+        text.append(std::string_view(step.data(), count));
+        if (!goOn(size > 0 ? static_cast<double>(std::min(read, size)) / static_cast<double>(size) : 1.0))
+            break;
     }
-    return bytes;
+    text.finish();
+    return text;
 }
 
-// The text with uniform line ends, made in steps that join into exactly what
-// one pass over the whole text gives.
-std::string normalizedInSteps(const std::string& bytes, const std::function<void(double)>& progress)
+// A copy of `text`, made in steps while `goOn` agrees.
+std::string copiedInSteps(const std::string& text, const std::function<bool(double)>& goOn)
 {
-    if (!progress)
-        return core::normalizeToCrLf(bytes);
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 32 + 16);
-    platform::forEachTextStep(bytes, lineEndStep, [&](std::string_view piece, std::size_t done) {
-        text += core::normalizeToCrLf(piece);
-        progress(static_cast<double>(done) / static_cast<double>(bytes.size()));
-    });
-    return text;
+    std::string copy;
+    copy.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t count = std::min(loadStep, text.size() - at);
+        copy.append(text, at, count);
+        at += count;
+        if (!goOn(static_cast<double>(at) / static_cast<double>(text.size())))
+            break;
+    }
+    return copy;
 }
 
 } // namespace
 
-std::string loadDocument(platform::TMemo& memo, const std::string& path)
+void setProgressDelay(std::chrono::milliseconds delay) { s_progressDelay = delay; }
+
+std::optional<std::string> loadDocument(platform::TMemo& memo, const std::string& path)
 {
     const platform::BusyState busyState = busy();
     platform::FileSource source(path);
     if (source.sizeAtOpen() > platform::TMemo::capacity)
         throw platform::MemoCapacityError();
-    std::unique_ptr<platform::Progress> shown;
-    std::function<void(double)> readProgress;
-    std::function<void(double)> lineEndProgress;
-    if (source.sizeAtOpen() >= largeDocument) {
-        platform::TApplication* app = platform::TApplication::instance();
-        if (app)
-            shown = app->showProgress(texts::openingProgress(core::nom(path)));
-    }
-    if (shown) {
-        readProgress = [&shown](double share) { shown->advance(share * readShare); };
-        lineEndProgress = [&shown](double share) { shown->advance(readShare + share * lineEndShare); };
-    }
-    std::string text = normalizedInSteps(readDocumentBytes(source, readProgress), lineEndProgress);
-    memo.setText(text);
-    return text;
+    LoadWatch watch(path);
+    platform::edit::TextBuilder text =
+        readDocument(source, [&watch](double share) { return watch.advance(share * readShare); });
+    if (watch.cancelled())
+        return std::nullopt;
+    // The snapshot is the text as loaded; the memo takes the text itself.
+    std::string snapshot = copiedInSteps(
+        text.text(), [&watch](double share) { return watch.advance(readShare + share * (1 - readShare)); });
+    if (watch.cancelled())
+        return std::nullopt;
+    memo.setText(std::move(text));
+    return snapshot;
 }
 
 void writeDocument(const std::string& path, std::string_view text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,12 +20,18 @@ namespace velmora::ui {
 // Returns that text, which is what memo.text() now gives, so the caller need
 // not read 100 MB back out of the control for its snapshot.
 //
-// A file of a few megabytes or more fills the memo in steps under a modal
-// progress box, so that the window keeps repainting and nothing in it can be
-// used while the text is half in. A failure (FileOpenError, StreamReadError,
-// MemoCapacityError for a file larger than the memo can hold, decided before
-// reading it) leaves the memo as it was.
-std::string loadDocument(platform::TMemo& memo, const std::string& path);
+// The file is read and its line ends made uniform in steps. A load that
+// runs longer than the progress delay shows a modal progress box, so that
+// the window keeps repainting and nothing in it can be used while the text
+// comes in; its "Annuler" button cancels the load, which then returns
+// nothing and leaves the memo as it was. A failure (FileOpenError,
+// StreamReadError, MemoCapacityError for a file larger than the memo can
+// hold, decided before reading it) leaves the memo as it was too.
+std::optional<std::string> loadDocument(platform::TMemo& memo, const std::string& path);
+
+// How long a load runs before its progress box shows (about a third of a
+// second). Tests set it to see the box on a small file.
+void setProgressDelay(std::chrono::milliseconds delay);
 
 // Writes `text` byte for byte to the file at `path`, adding nothing, through
 // SafeFileWriter: replaced in one step where that keeps the file's links and

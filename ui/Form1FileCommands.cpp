@@ -73,10 +73,13 @@ void TForm1::Ovrire1Click(Component*)
     if (!OpenDialog1->execute())
         return;
     const std::string chosen = OpenDialog1->nativeFileName();
-    std::string loaded = loadDocument(*Memo1, chosen);
+    std::optional<std::string> loaded = loadDocument(*Memo1, chosen);
+    // A load the person cancelled leaves the document as it was.
+    if (!loaded)
+        return;
     m_document.setFile(OpenDialog1->fileName(), chosen, chosen);
     setCaption(m_document.openedTitle());
-    m_document.setTexteEnregistre(std::move(loaded));
+    m_document.setTexteEnregistre(std::move(*loaded));
 }
 
 void TForm1::Enregistrer1Click(Component*) { save(); }

@@ -220,6 +220,8 @@ std::unique_ptr<Progress> TApplication::showProgress(const std::string& text)
     return std::make_unique<ProgressBox>(toQString(m_title), QString::fromStdString(text));
 }
 
+void TApplication::repaintWindows() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 SettingsWatch::SettingsWatch(const std::shared_ptr<Handlers>& handlers, std::function<void()> handler)
     : m_handlers(handlers), m_entry(handlers->insert(handlers->end(), std::move(handler)))
 {

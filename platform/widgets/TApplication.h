@@ -93,6 +93,9 @@ public:
     // has come, with `text` above its bar; see Progress. The text is UTF-8,
     // since it may name a file by its native path.
     [[nodiscard]] std::unique_ptr<Progress> showProgress(const std::string& text);
+    // Lets the windows repaint during a task that shows no progress box yet,
+    // without taking the person's input.
+    void repaintWindows();
     // Runs `handler` each time the system announces new regional settings,
     // until the returned watch ends.
     [[nodiscard]] std::unique_ptr<SettingsWatch> watchSettings(std::function<void()> handler);

@@ -14,6 +14,8 @@
 #include "ui/DocumentFiles.h"
 
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -278,26 +280,6 @@ TEST_F(DocumentFiles, SavingThroughALinkWritesItsTarget)
     EXPECT_EQ(folderEntries(path("vrai")), std::vector<std::string>{"cible.txt"});
 }
 
-// Counts the memo's repaints while a command runs.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* viewport) : m_viewport(viewport) { viewport->installEventFilter(this); }
-    ~PaintWatch() override { m_viewport->removeEventFilter(this); }
-    int paints() const { return m_paints; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_paints;
-        return false;
-    }
-
-private:
-    QWidget* m_viewport;
-    int m_paints = 0;
-};
-
 // A large file is read and its line ends made uniform in steps, and ends
 // exactly as a load in one piece would: the same text, caret at the start,
 // view at the top, nothing to undo. Line breaks sit where the steps end (the
@@ -333,6 +315,77 @@ TEST_F(DocumentFiles, ALargeFileLoadsInStepsToTheSameEnd)
     EXPECT_EQ(edit.verticalScrollBar()->value(), 0);
     EXPECT_FALSE(edit.model().canUndo());
     EXPECT_EQ(m_form->caption(), "grand.txt - Scribane");
+}
+
+// Sets the progress box's delay for one test.
+struct ProgressDelay {
+    explicit ProgressDelay(std::chrono::milliseconds delay) { ui::setProgressDelay(delay); }
+    ~ProgressDelay() { ui::setProgressDelay(std::chrono::milliseconds(333)); }
+};
+
+// Presses the progress box's "Annuler" as soon as the box shows.
+class CancelsTheLoad : public QObject {
+public:
+    CancelsTheLoad() { qApp->installEventFilter(this); }
+    ~CancelsTheLoad() override { qApp->removeEventFilter(this); }
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("VelmoraProgress")) {
+            auto* cancel = watched->findChild<QPushButton*>(QStringLiteral("VelmoraProgressCancel"));
+            EXPECT_NE(cancel, nullptr);
+            if (cancel && !pressed) {
+                QTimer::singleShot(0, cancel, &QPushButton::click);
+                pressed = true;
+            }
+        }
+        return false;
+    }
+};
+
+std::string largeFile()
+{
+    const std::string line = "Une ligne de texte ordinaire pour un grand fichier.\r\n";
+    std::string file;
+    while (file.size() < 12u << 20)
+        file += line;
+    return file;
+}
+
+// A load that runs past the delay shows its box; "Annuler" in it ends the
+// load, and the document stays as it was before Open: its text, name,
+// snapshot and title.
+TEST_F(DocumentFiles, CancellingALongLoadKeepsTheDocumentAsItWas)
+{
+    writeFile(path("grand.txt"), largeFile());
+    writeFile(path("ancien.txt"), "avant\r\n");
+    openFile("ancien.txt");
+    const DocumentView before = view();
+    ASSERT_EQ(before.text, "avant\r\n");
+
+    const ProgressDelay shownAtOnce(std::chrono::milliseconds(0));
+    CancelsTheLoad cancel;
+    Person person;
+    person.opens(path("grand.txt"));
+    person.watch([&] { choose(m_form->Ovrire1); });
+    EXPECT_TRUE(person.sawProgress());
+    EXPECT_TRUE(cancel.pressed);
+    EXPECT_EQ(view(), before);
+    EXPECT_TRUE(person.seen().size() == 1) << "a box came after the cancel";
+}
+
+// A load that ends before the delay never shows the box.
+TEST_F(DocumentFiles, AQuickLoadShowsNoProgressBox)
+{
+    writeFile(path("grand.txt"), largeFile());
+    const ProgressDelay never(std::chrono::hours(1));
+    Person person;
+    person.opens(path("grand.txt"));
+    person.watch([&] { choose(m_form->Ovrire1); });
+    EXPECT_FALSE(person.sawProgress());
+    EXPECT_EQ(m_form->Memo1->text().size(), largeFile().size());
 }
 
 // A file larger than the memo can hold is refused before it is read, with

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -15,13 +17,17 @@ ProgressBox::ProgressBox(const QString& caption, const QString& text) : QDialog(
     setObjectName(QStringLiteral("VelmoraProgress"));
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(text, this));
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, steps);
     m_bar->setMinimumWidth(320);
     layout->addWidget(m_bar);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("VelmoraProgressCancel"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
     show();
     QCoreApplication::processEvents();
 }
@@ -32,6 +38,10 @@ void ProgressBox::advance(double share)
     QCoreApplication::processEvents();
 }
 
-void ProgressBox::closeEvent(QCloseEvent* event) { event->ignore(); }
+void ProgressBox::closeEvent(QCloseEvent* event)
+{
+    m_cancelled = true;
+    event->ignore();
+}
 
 } // namespace velmora::platform
