@@ -13,7 +13,7 @@ bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
 } // namespace
 
-EditModel::EditModel() { setText({}); }
+EditModel::EditModel() { setText(std::string()); }
 
 void EditModel::setText(std::string text)
 {
@@ -21,12 +21,21 @@ void EditModel::setText(std::string text)
         m_text.assign(std::move(text));
     else
         m_text.assign(normalizeLineEnds(text));
+    m_lines.build(m_text);
+    textReplaced();
+}
+
+void EditModel::setText(TextBuilder&& text)
+{
+    text.finish();
+    m_text.assign(std::move(text.m_text));
+    m_lines = std::move(text.m_lines);
+    text = TextBuilder();
     textReplaced();
 }
 
 void EditModel::textReplaced()
 {
-    m_lines.build(m_text);
     m_display.invalidate();
     m_caret = m_anchor = 0;
     m_caretAtLineEnd = false;

@@ -4,6 +4,7 @@
 #include "platform/edit/DisplayLines.h"
 #include "platform/edit/GapBuffer.h"
 #include "platform/edit/LineIndex.h"
+#include "platform/edit/TextBuilder.h"
 
 #include <cstddef>
 #include <functional>
@@ -52,6 +53,8 @@ public:
     // Replaces the whole text (line ends made CR LF); the caret goes to the
     // start and undo is emptied.
     void setText(std::string text);
+    // Takes a finished text with its line index: no pass over its bytes.
+    void setText(TextBuilder&& text);
     std::string text() const { return m_text.copy(0, m_text.size()); }
     std::string textOf(std::size_t from, std::size_t to) const { return m_text.copy(from, to); }
     std::size_t size() const { return m_text.size(); }

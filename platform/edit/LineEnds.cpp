@@ -23,7 +23,14 @@ std::string normalizeLineEnds(std::string_view text)
     // Room for a line end added every 32 bytes covers most LF-only files in
     // one allocation; denser breaks grow the string as usual.
     result.reserve(text.size() + text.size() / 32 + 16);
+    appendNormalized(result, text);
+    return result;
+}
 
+void appendNormalized(std::string& result, std::string_view text)
+{
+    if (text.empty())
+        return;
     const char* position = text.data();
     const char* const end = position + text.size();
     // The next CR and the next LF are looked up separately with memchr, each
@@ -45,7 +52,6 @@ std::string normalizeLineEnds(std::string_view text)
         if (nextLf < position)
             nextLf = find(position, end, '\n');
     }
-    return result;
 }
 
 } // namespace velmora::platform::edit

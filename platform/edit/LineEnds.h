@@ -9,6 +9,8 @@ namespace velmora::platform::edit {
 // one CR LF pair; every other byte, zero bytes included, passes unchanged.
 // One pass over the text, for documents of hundreds of megabytes.
 std::string normalizeLineEnds(std::string_view text);
+// The same, appended to `out`.
+void appendNormalized(std::string& out, std::string_view text);
 
 } // namespace velmora::platform::edit
 

@@ -34,6 +34,11 @@ void LineIndex::build(const GapBuffer& text)
     m_starts.shrink_to_fit();
 }
 
+void LineIndex::extend(std::string_view text, std::size_t from)
+{
+    appendStarts(m_starts, text.substr(from), from);
+}
+
 std::size_t LineIndex::lineOf(std::size_t position) const
 {
     const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), position);

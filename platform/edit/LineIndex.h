@@ -16,6 +16,9 @@ namespace velmora::platform::edit {
 class LineIndex {
 public:
     void build(const GapBuffer& text);
+    // Adds the starts after the LFs of `text` from `from` on: the index of a
+    // text that grows at its end.
+    void extend(std::string_view text, std::size_t from);
 
     std::size_t count() const { return m_starts.size(); }
     std::size_t start(std::size_t line) const { return m_starts[line]; }

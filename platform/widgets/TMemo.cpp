@@ -46,6 +46,13 @@ void TMemo::setText(std::string&& text)
     m_view->setText(std::move(text));
 }
 
+void TMemo::setText(edit::TextBuilder&& text)
+{
+    if (text.size() > capacity)
+        throw MemoCapacityError();
+    m_view->setText(std::move(text));
+}
+
 bool TMemo::isEmpty() const { return m_view->model().empty(); }
 
 int TMemo::lineCount() const { return static_cast<int>(m_view->model().lineCount()); }

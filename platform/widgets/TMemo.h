@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Error.h"
+#include "platform/edit/TextBuilder.h"
 #include "platform/model/Events.h"
 #include "platform/widgets/MemoLines.h"
 #include "platform/widgets/TWinControl.h"
@@ -45,7 +46,9 @@ public:
     // The same, taking the string's memory for the control's own when it
     // can: a text built for the memo is not copied again.
     void setText(std::string&& text);
-    void clear() { setText({}); }
+    // A text a load put together in steps, taken whole.
+    void setText(edit::TextBuilder&& text);
+    void clear() { setText(std::string()); }
     bool isEmpty() const;
 
     // The lines as shown: with wrapping on, the display lines. A final empty

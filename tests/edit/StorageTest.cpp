@@ -1,6 +1,8 @@
+#include "platform/edit/EditModel.h"
 #include "platform/edit/GapBuffer.h"
 #include "platform/edit/LineEnds.h"
 #include "platform/edit/LineIndex.h"
+#include "platform/edit/TextBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,32 @@ TEST(Storage, LineIndexFindsTheLineOfEachPosition)
     EXPECT_EQ(lines.end(0, buffer.size()), 2u);
     EXPECT_EQ(lines.end(1, buffer.size()), 4u);
     EXPECT_EQ(lines.end(2, buffer.size()), 8u);
+}
+
+// A text built in steps is the text normalised in one piece, with the same
+// line index, wherever the steps are cut: between a CR and its LF, after a
+// lone CR at the very end, in the middle of a run of breaks.
+TEST(Storage, TextBuiltInStepsIsTheTextMadeInOnePiece)
+{
+    const std::string texts[] = {"a\r\nb", "a\r", "\r\r\n\n\r", "line\nline\rline\r\n", "x"};
+    for (const std::string& text : texts) {
+        GapBuffer whole;
+        whole.assign(normalizeLineEnds(text));
+        LineIndex wholeLines;
+        wholeLines.build(whole);
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            TextBuilder built;
+            built.append(std::string_view(text).substr(0, cut));
+            built.append(std::string_view(text).substr(cut));
+            EditModel model;
+            model.setText(std::move(built));
+            EXPECT_EQ(model.text(), normalizeLineEnds(text)) << text << " cut at " << cut;
+            std::vector<std::size_t> starts;
+            for (std::size_t i = 0; i < model.textLines().count(); ++i)
+                starts.push_back(model.textLines().start(i));
+            EXPECT_EQ(starts, startsOf(wholeLines)) << text << " cut at " << cut;
+        }
+    }
 }
 
 struct UniformCase {

@@ -282,8 +282,8 @@ TEST_F(DocumentFiles, SavingThroughALinkWritesItsTarget)
 
 // A large file is read and its line ends made uniform in steps, and ends
 // exactly as a load in one piece would: the same text, caret at the start,
-// view at the top, nothing to undo. Line breaks sit where the steps end (the
-// line ends' at 8 MB), so a step that cut a CR from its LF would show as one
+// view at the top, nothing to undo. A line break sits where a step of 4 MB
+// ends (at 8 MB), so a step that cut a CR from its LF would show as one
 // break too many.
 TEST_F(DocumentFiles, ALargeFileLoadsInStepsToTheSameEnd)
 {

@@ -82,6 +82,12 @@ void EditView::setText(std::string text)
     restart();
 }
 
+void EditView::setText(edit::TextBuilder&& text)
+{
+    m_model.setText(std::move(text));
+    restart();
+}
+
 void EditView::restart()
 {
     m_model.select(0, 0);

@@ -34,6 +34,7 @@ public:
     // Replaces the whole text; caret at the start, view at the top, undo
     // empty.
     void setText(std::string text);
+    void setText(edit::TextBuilder&& text);
     // Caret to the start, view to the top, undo emptied: what rebuilding
     // the platform's control loses.
     void restart();
