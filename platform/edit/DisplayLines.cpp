@@ -1,6 +1,7 @@
 #include "platform/edit/DisplayLines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace velmora::platform::edit {
@@ -97,6 +98,7 @@ void DisplayLines::setWrapWidth(Units width)
 {
     width = std::max<Units>(width, 0);
     if (width != m_width) {
+        cancelBackground();
         m_width = width;
         m_valid = false;
     }
@@ -105,10 +107,73 @@ void DisplayLines::setWrapWidth(Units width)
 void DisplayLines::setAdvances(const Advances& advances)
 {
     if (!(advances == m_advances)) {
+        cancelBackground();
         m_advances = advances;
         m_valid = false;
     }
 }
+
+namespace {
+
+// What the workers make: the index of display-line starts with wrapping,
+// the widest line without; `cancel` stops them between lines.
+struct Layout {
+    std::vector<std::uint32_t> starts;
+    Units widest = 0;
+};
+
+void layOut(const GapBuffer& text, const LineIndex& lines, const Advances& advances, Units width, Layout& out,
+            const std::atomic<bool>& cancel)
+{
+    const std::size_t size = text.size();
+    const std::size_t parts = partsFor(size);
+    if (width <= 0) {
+        std::vector<Units> widest(parts, 0);
+        inParts(lines, size, parts, [&](std::size_t first, std::size_t last, std::size_t k) {
+            for (std::size_t line = first; line < last && !cancel; ++line)
+                widest[k] = std::max(widest[k], widthOf(text, advances, lines.start(line), lines.end(line, size)));
+        });
+        out.widest = *std::max_element(widest.begin(), widest.end());
+        return;
+    }
+    std::vector<std::vector<std::uint32_t>> starts(parts);
+    inParts(lines, size, parts, [&](std::size_t first, std::size_t last, std::size_t k) {
+        std::vector<std::uint32_t>& part = starts[k];
+        part.reserve(last - first);
+        for (std::size_t line = first; line < last && !cancel; ++line) {
+            const std::size_t end = lines.end(line, size);
+            std::size_t at = lines.start(line);
+            part.push_back(static_cast<std::uint32_t>(at));
+            while ((at = nextWrap(text, advances, width, at, end)) < end)
+                part.push_back(static_cast<std::uint32_t>(at));
+        }
+    });
+    if (parts == 1) {
+        out.starts = std::move(starts[0]);
+        return;
+    }
+    std::size_t total = 0;
+    for (const auto& part : starts)
+        total += part.size();
+    out.starts.reserve(total);
+    for (auto& part : starts) {
+        out.starts.insert(out.starts.end(), part.begin(), part.end());
+        std::vector<std::uint32_t>().swap(part);
+    }
+}
+
+} // namespace
+
+struct DisplayLines::Background {
+    Layout layout;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+
+DisplayLines::DisplayLines(const GapBuffer& text, const LineIndex& lines) : m_text(text), m_lines(lines) {}
+
+DisplayLines::~DisplayLines() { cancelBackground(); }
 
 void DisplayLines::ensure()
 {
@@ -118,49 +183,108 @@ void DisplayLines::ensure()
 
 void DisplayLines::build()
 {
+    cancelBackground();
     m_valid = true;
+    Layout layout;
+    const std::atomic<bool> never{false};
+    layOut(m_text, m_lines, m_advances, m_width, layout, never);
+    m_starts = std::move(layout.starts);
+    m_widest = layout.widest;
+}
+
+void DisplayLines::invalidate()
+{
+    cancelBackground();
+    m_valid = false;
+}
+
+void DisplayLines::cancelBackground()
+{
+    if (!m_background)
+        return;
+    m_background->cancel = true;
+    m_background->thread.join();
+    m_background.reset();
+    m_valid = false;
+}
+
+void DisplayLines::layOutInBackground()
+{
+    // Below this a text is laid out at once, well within a frame or two.
+    constexpr std::size_t backgroundSize = std::size_t{4} << 20;
+    // The lines laid out at once: a few screens' worth of the top.
+    constexpr std::size_t firstBytes = std::size_t{64} << 10;
+    if (m_valid || m_background || m_text.size() < backgroundSize)
+        return;
+    const std::size_t size = m_text.size();
     m_starts.clear();
     m_widest = 0;
-    const std::size_t size = m_text.size();
-    const std::size_t parts = partsFor(size);
-    if (!wraps()) {
-        std::vector<Units> widest(parts, 0);
-        inParts(m_lines, size, parts, [&](std::size_t first, std::size_t last, std::size_t k) {
-            for (std::size_t line = first; line < last; ++line)
-                widest[k] = std::max(widest[k], widthOf(m_text, m_advances, m_lines.start(line), m_lines.end(line, size)));
-        });
-        m_widest = *std::max_element(widest.begin(), widest.end());
-        m_starts.shrink_to_fit();
+    std::size_t line = 0;
+    for (; line < m_lines.count() && m_lines.start(line) < firstBytes; ++line) {
+        const std::size_t end = m_lines.end(line, size);
+        std::size_t at = m_lines.start(line);
+        if (!wraps()) {
+            m_widest = std::max(m_widest, widthOf(m_text, m_advances, at, end));
+            continue;
+        }
+        m_starts.push_back(static_cast<std::uint32_t>(at));
+        while ((at = nextWrap(m_text, m_advances, m_width, at, end)) < end)
+            m_starts.push_back(static_cast<std::uint32_t>(at));
+    }
+    if (line >= m_lines.count()) {
+        // One long line, or few: nothing to gain from the workers.
+        build();
         return;
     }
-    std::vector<std::vector<std::uint32_t>> starts(parts);
-    inParts(m_lines, size, parts, [&](std::size_t first, std::size_t last, std::size_t k) {
-        std::vector<std::uint32_t>& out = starts[k];
-        out.reserve(last - first);
-        for (std::size_t line = first; line < last; ++line) {
-            const std::size_t end = m_lines.end(line, size);
-            std::size_t at = m_lines.start(line);
-            out.push_back(static_cast<std::uint32_t>(at));
-            while ((at = nextWrap(m_text, m_advances, m_width, at, end)) < end)
-                out.push_back(static_cast<std::uint32_t>(at));
-        }
+    m_laidOutTo = m_lines.start(line);
+    m_valid = true;
+    m_background = std::make_unique<Background>();
+    Background& work = *m_background;
+    work.thread = std::thread([this, &work, advances = m_advances, width = m_width] {
+        layOut(m_text, m_lines, advances, width, work.layout, work.cancel);
+        work.done = true;
     });
-    if (parts == 1) {
-        m_starts = std::move(starts[0]);
-    } else {
-        std::size_t total = 0;
-        for (const auto& part : starts)
-            total += part.size();
-        m_starts.reserve(total);
-        for (auto& part : starts) {
-            m_starts.insert(m_starts.end(), part.begin(), part.end());
-            std::vector<std::uint32_t>().swap(part);
-        }
-    }
+}
+
+bool DisplayLines::takeFinished()
+{
+    if (!m_background || !m_background->done)
+        return false;
+    settle();
+    return true;
+}
+
+void DisplayLines::settle()
+{
+    if (!m_background)
+        return;
+    m_background->thread.join();
+    if (wraps())
+        m_starts = std::move(m_background->layout.starts);
+    else
+        m_widest = m_background->layout.widest;
+    m_background.reset();
+}
+
+std::size_t DisplayLines::knownCount()
+{
+    if (m_background && wraps())
+        return m_starts.size();
+    return count();
+}
+
+std::size_t DisplayLines::estimatedCount()
+{
+    if (!m_background || !wraps())
+        return count();
+    const double share = static_cast<double>(m_laidOutTo) / static_cast<double>(std::max<std::size_t>(m_text.size(), 1));
+    return std::max(m_starts.size(), static_cast<std::size_t>(static_cast<double>(m_starts.size()) / share));
 }
 
 void DisplayLines::replaced(std::size_t position, std::size_t removed, std::string_view inserted)
 {
+    // NOTE: the model settles the workers before it changes the text.
+    settle();
     if (!m_valid)
         return;
     const std::size_t size = m_text.size();
@@ -236,18 +360,24 @@ void DisplayLines::replaced(std::size_t position, std::size_t removed, std::stri
 std::size_t DisplayLines::count()
 {
     ensure();
+    if (wraps())
+        settle();
     return wraps() ? m_starts.size() : m_lines.count();
 }
 
 std::size_t DisplayLines::start(std::size_t line)
 {
     ensure();
+    if (m_background && wraps() && line + 1 >= m_starts.size())
+        settle();
     return wraps() ? m_starts[line] : m_lines.start(line);
 }
 
 std::size_t DisplayLines::end(std::size_t line)
 {
     ensure();
+    if (m_background && wraps() && line + 1 >= m_starts.size())
+        settle();
     const std::size_t size = m_text.size();
     if (!wraps())
         return m_lines.end(line, size);
@@ -260,6 +390,8 @@ std::size_t DisplayLines::end(std::size_t line)
 std::size_t DisplayLines::lineOf(std::size_t position)
 {
     ensure();
+    if (m_background && wraps() && position >= m_laidOutTo)
+        settle();
     if (!wraps())
         return m_lines.lineOf(position);
     return static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin()) - 1;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +20,31 @@ namespace velmora::platform::edit {
 // large text, and only when first asked for after a change of text, width or
 // font; an edit re-wraps from the display line before it until the breaks
 // meet the old ones again.
+//
+// A large text can be laid out in the background: the first lines at once,
+// so that the top of the document shows, and the rest in worker threads
+// while the window stays usable. Whatever needs a line not yet laid out
+// waits for the workers; an edit waits for them first (settle), since they
+// read the text.
 class DisplayLines {
 public:
-    DisplayLines(const GapBuffer& text, const LineIndex& lines) : m_text(text), m_lines(lines) {}
+    DisplayLines(const GapBuffer& text, const LineIndex& lines);
+    ~DisplayLines();
+    DisplayLines(const DisplayLines&) = delete;
+    DisplayLines& operator=(const DisplayLines&) = delete;
+
+    // Starts laying out a text of several megabytes whose index is not
+    // there yet in the background; does nothing otherwise.
+    void layOutInBackground();
+    bool layingOut() const { return m_background != nullptr; }
+    // Takes the workers' index once they are done; true when it did.
+    bool takeFinished();
+    // Waits for the workers and takes their index.
+    void settle();
+    // The lines there are, or while laying out the lines laid out so far
+    // and an estimate of them all.
+    std::size_t knownCount();
+    std::size_t estimatedCount();
 
     // A width of 0 turns wrapping off.
     void setWrapWidth(Units width);
@@ -29,8 +52,9 @@ public:
     bool wraps() const { return m_width > 0; }
     void setAdvances(const Advances& advances);
     const Advances& advances() const { return m_advances; }
-    // Forgets the index: the text was replaced.
-    void invalidate() { m_valid = false; }
+    // Forgets the index (and stops the workers): the text is about to be
+    // replaced.
+    void invalidate();
     // Follows an edit once the text and its line index have taken it.
     void replaced(std::size_t position, std::size_t removed, std::string_view inserted);
 
@@ -55,8 +79,10 @@ public:
     std::size_t positionAt(std::size_t line, Units x);
 
 private:
+    struct Background;
     void ensure();
     void build();
+    void cancelBackground();
 
     const GapBuffer& m_text;
     const LineIndex& m_lines;
@@ -67,6 +93,10 @@ private:
     std::vector<std::uint32_t> m_starts;
     // Without wrapping: the widest line.
     Units m_widest = 0;
+    // While the workers run: the index holds the lines up to this text
+    // position, a text line's start.
+    std::size_t m_laidOutTo = 0;
+    std::unique_ptr<Background> m_background;
 };
 
 // Where the display line starting at `start` ends inside the text line whose

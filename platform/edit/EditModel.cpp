@@ -17,6 +17,8 @@ EditModel::EditModel() { setText(std::string()); }
 
 void EditModel::setText(std::string text)
 {
+    // The layout's workers read the text: they stop before it goes.
+    m_display.invalidate();
     if (hasUniformLineEnds(text))
         m_text.assign(std::move(text));
     else
@@ -27,6 +29,7 @@ void EditModel::setText(std::string text)
 
 void EditModel::setText(TextBuilder&& text)
 {
+    m_display.invalidate();
     text.finish();
     m_text.assign(std::move(text.m_text));
     m_lines = std::move(text.m_lines);
@@ -212,6 +215,7 @@ void EditModel::selectWordAt(std::size_t position)
 
 void EditModel::replace(std::size_t from, std::size_t to, std::string_view bytes)
 {
+    m_display.settle();
     m_text.erase(from, to - from);
     m_text.insert(from, bytes);
     m_lines.replace(from, to - from, bytes);

@@ -63,6 +63,7 @@ public:
     const GapBuffer& buffer() const { return m_text; }
     const LineIndex& textLines() const { return m_lines; }
     DisplayLines& display() { return m_display; }
+    const DisplayLines& display() const { return m_display; }
 
     // The lines as the control counts them: the display lines, a final
     // empty line not counted (an empty text has none).

@@ -152,6 +152,34 @@ TEST(DisplayLines, ParallelPassJoinsIntoTheSingleResult)
     EXPECT_GT(lines, whole.lines.count());
 }
 
+// Laid out in the background, a large text shows its first lines at once
+// and ends with the index a pass in one piece makes; an edit waits for the
+// workers and lands in the finished index.
+TEST(DisplayLines, BackgroundLayoutEndsAsTheWholePass)
+{
+    std::string text;
+    for (int i = 0; text.size() < (std::size_t{6} << 20); ++i)
+        text += std::string(static_cast<std::size_t>(i % 97), 'a') + " mot\r\n";
+    Laid background(text, 30 * px);
+    background.display.layOutInBackground();
+    ASSERT_TRUE(background.display.layingOut());
+    EXPECT_GT(background.display.knownCount(), 100u) << "the top is not there at once";
+    EXPECT_LT(background.display.knownCount(), background.lines.count());
+    EXPECT_GT(background.display.estimatedCount(), background.lines.count());
+    EXPECT_EQ(background.text.copy(background.display.start(3), background.display.end(3)),
+              Laid(text, 30 * px).shown()[3]);
+    background.display.settle();
+    EXPECT_FALSE(background.display.layingOut());
+    Laid whole(text, 30 * px);
+    EXPECT_EQ(background.starts(), whole.starts());
+
+    Laid edited(text, 30 * px);
+    edited.display.layOutInBackground();
+    edited.display.settle();
+    edited.replace(5, 0, std::string(200, 'b'));
+    EXPECT_EQ(edited.starts(), Laid(edited.text.copy(0, edited.text.size()), 30 * px).starts());
+}
+
 TEST(DisplayLines, WithoutWrappingTheLinesAreTheTextLinesAndTheWidestCounts)
 {
     Laid laid("ab\r\nabcd\tx\r\n", 0);

@@ -258,8 +258,9 @@ void EditView::edited(std::size_t position, std::size_t removed, std::size_t ins
 void EditView::updateScrollBars()
 {
     m_scrollBarsStale = false;
+    m_model.display().layOutInBackground();
     QScrollBar* v = verticalScrollBar();
-    const auto count = static_cast<int>(m_model.display().count());
+    const auto count = static_cast<int>(m_model.display().estimatedCount());
     v->setRange(0, std::max(0, count - visibleLines()));
     v->setPageStep(visibleLines());
     QScrollBar* h = horizontalScrollBar();
@@ -298,6 +299,11 @@ void EditView::timerEvent(QTimerEvent* event)
         viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
     } else if (event->timerId() == m_dragTimer.timerId()) {
         dragScroll();
+    } else if (event->timerId() == m_layoutPoll.timerId()) {
+        if (m_model.display().takeFinished() || !m_model.display().layingOut()) {
+            m_layoutPoll.stop();
+            scrollBarsChanged();
+        }
     } else {
         QAbstractScrollArea::timerEvent(event);
     }
@@ -352,11 +358,20 @@ void EditView::paintEvent(QPaintEvent* event)
 {
     if (m_scrollBarsStale)
         updateScrollBars();
+    edit::DisplayLines& display = m_model.display();
+    // A large text is laid out in the background from its first paint on;
+    // the lines in view are there at once.
+    display.layOutInBackground();
+    const auto first = static_cast<std::size_t>(firstVisibleLine());
+    std::size_t count = display.knownCount();
+    if (display.layingOut()) {
+        if (first + static_cast<std::size_t>(visibleLines()) + 1 >= count)
+            count = display.count();
+        else if (!m_layoutPoll.isActive())
+            m_layoutPoll.start(5, this);
+    }
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().brush(QPalette::Base));
-    edit::DisplayLines& display = m_model.display();
-    const std::size_t count = display.count();
-    const auto first = static_cast<std::size_t>(firstVisibleLine());
     const std::size_t selFrom = m_model.selectionStart();
     const std::size_t selTo = m_model.selectionEnd();
     const int bottom = event->rect().bottom();

@@ -64,6 +64,9 @@ public:
     int firstVisibleLine() const;
     int visibleLines() const;
     int lineHeight() const { return m_lineHeight; }
+    // Whether a large text's lines are still being laid out in the
+    // background.
+    bool isLayingOut() const { return m_model.display().layingOut(); }
     // The caret's rectangle in the viewport.
     QRect caretRect();
     // The input method's text being composed, shown at the caret.
@@ -129,6 +132,8 @@ private:
     QPoint m_dragPoint;
     QBasicTimer m_blink;
     QBasicTimer m_dragTimer;
+    // Looks whether the background layout is done.
+    QBasicTimer m_layoutPoll;
     QString m_preedit;
     int m_preeditCaret = 0;
 };

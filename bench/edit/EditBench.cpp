@@ -1,0 +1,546 @@
+// The edit control on large documents, each figure beside a floor measured
+// in the same run on the same files:
+//
+//   open    from Enter in the open dialog until the window is idle again,
+//           against the floor of reading the file, making its line ends
+//           uniform and decoding it (100 MB <= 5 x floor); a 20 MB file
+//           without a line break against one of short lines (<= 2 x); the
+//           longest stretch in which the window's event loop did not run
+//           (<= 50 ms); peak memory with 100 MB open (<= 1.5 x size + 60 MB).
+//   wrap    switching wrapping off and on again on the 100 MB document,
+//           each until idle (<= 150 ms).
+//   key     a key typed at the end of the 100 MB wrapped document and in the
+//           middle of the 20 MB line, until it is painted (<= 16 ms).
+//   save    Save on the named 100 MB document, against copying the text out
+//           and writing it with fsync (<= 1.5 x).
+//   start   the start of a window whose preservation file holds the 100 MB
+//           document, to its first paint, against an empty start plus three
+//           times the floor of reading and decoding that file; peak memory
+//           <= 1.5 x the file + 60 MB.
+//   500 MB  a document of 500 MB opens (with --large).
+//
+// Each measurement runs in a fresh process of its own (this program started
+// again with --child), so that peak memory and the allocator's state belong
+// to that measurement alone.
+//
+//   edit_bench [--repeat N] [--folder DIR] [--large]
+
+#include "core/LineEnds.h"
+#include "platform/io/ReadFileBytes.h"
+#include "platform/model/ClassRegistry.h"
+#include "platform/text/CodePage.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TMemo.h"
+#include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/qt/EditView.h"
+#include "ui/TForm1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace velmora;
+
+namespace {
+
+constexpr int windowWidth = 915;
+constexpr int windowHeight = 531;
+
+using Figures = std::map<std::string, double>;
+
+double elapsedMs(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+
+double peakMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+void report(const Figures& figures)
+{
+    for (const auto& [key, value] : figures)
+        std::printf("%s=%.3f ", key.c_str(), value);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+double fileMb(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<double>(st.st_size) / (1024.0 * 1024.0) : 0;
+}
+
+// --- the documents -----------------------------------------------------------
+
+// Prose with the accented letters of the code page, the same in every run:
+// lines of 20 to 120 characters with LF ends, or one single line.
+void makeDocument(const std::string& path, std::size_t bytes, bool oneLine)
+{
+    static const char* const words[] = {"le", "texte", "\xE9t\xE9", "fen\xEAtre", "na\xEFve", "co\xFBt",
+                                        "gar\xE7on", "d\xE9j\xE0", "ligne", "document", "\x9C" "uvre", "caf\xE9"};
+    std::string text;
+    text.reserve(bytes + 256);
+    unsigned seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    while (text.size() < bytes) {
+        const std::size_t length = 20 + next() % 100;
+        const std::size_t start = text.size();
+        while (text.size() - start < length) {
+            text += words[next() % std::size(words)];
+            text += ' ';
+        }
+        text.back() = oneLine ? ' ' : '\n';
+    }
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// --- in a child process --------------------------------------------------------
+
+// The longest time the event loop did not run: a timer of 1 ms notes each
+// turn of the loop.
+class LoopWatch : public QObject {
+public:
+    explicit LoopWatch(const QElapsedTimer& clock) : m_clock(clock)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const double now = elapsedMs(m_clock);
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_last = elapsedMs(m_clock);
+        m_longest = 0;
+        m_timer.start(1);
+    }
+    double stop()
+    {
+        m_timer.stop();
+        return std::max(m_longest, elapsedMs(m_clock) - m_last);
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+    QTimer m_timer;
+    double m_last = 0;
+    double m_longest = 0;
+};
+
+// Runs the event loop until nothing is left to do: every posted event, the
+// repaint and what it asked for, and the edit view's background layout.
+void untilIdle(const platform::EditView* view = nullptr)
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (view && view->isLayingOut())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+struct Program {
+    Program(int argc, char** argv) : qt(argc, argv)
+    {
+        application.setTitle("Scribane");
+        platform::ClassRegistry::instance().registerClass(platform::TMenuItem::staticClassInfo());
+    }
+    QApplication qt;
+    platform::TApplication application;
+};
+
+int measureFloor(const std::string& file)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const std::u16string decoded = platform::toUtf16(core::normalizeToCrLf(platform::readFileBytes(file)));
+    report({{"floor_ms", elapsedMs(clock)}, {"chars", static_cast<double>(decoded.size())}});
+    return 0;
+}
+
+// Copying the text out and writing it with fsync: the least a save does.
+double plainSaveMs(const std::string& bytes, const std::string& file)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const std::string text = bytes;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::size_t done = 0;
+    while (fd >= 0 && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    const double ms = elapsedMs(clock);
+    ::unlink(file.c_str());
+    return ms;
+}
+
+// The time from a key press to the end of the paint that shows it; the
+// median and the longest of `count` keys.
+std::pair<double, double> keyToPaint(platform::EditView& view, int count)
+{
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&view, &press);
+        view.viewport()->repaint();
+        times.push_back(elapsedMs(clock));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&view, &release);
+        untilIdle();
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
+}
+
+int measureOpen(int argc, char** argv, const std::string& file, bool everything)
+{
+    Program program(argc, argv);
+    char programFolder[] = "/tmp/velmora-edit-bench.XXXXXX";
+    if (!::mkdtemp(programFolder))
+        return 2;
+    int status = 0;
+    {
+        ui::TForm1 form(nullptr, std::string(programFolder) + "/");
+        ui::Form1 = &form;
+        form.doCreate();
+        form.setBounds(0, 0, windowWidth, windowHeight);
+        form.show();
+        untilIdle();
+        auto& view = *qobject_cast<platform::EditView*>(form.Memo1->widget());
+
+        QElapsedTimer clock;
+        clock.start();
+        LoopWatch loop(clock);
+        double pressed = -1;
+        QTimer person;
+        person.setInterval(2);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || pressed >= 0)
+                return;
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            field->setText(QString::fromStdString(file));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            pressed = elapsedMs(clock);
+            loop.start();
+            QApplication::sendEvent(field, &enter);
+        });
+        person.start();
+        form.Ovrire1Click(&form);
+        person.stop();
+        untilIdle(&view);
+        const double idle = elapsedMs(clock);
+        const double blocked = loop.stop();
+        Figures figures{{"open_ms", idle - pressed}, {"blocked_ms", blocked}, {"open_peak_mb", peakMb()}};
+        if (pressed < 0 || form.document().nomFichier() != file)
+            status = 1;
+
+        // A key in the middle of a single line, at the end of a document of
+        // lines.
+        const std::string text = form.Memo1->text();
+        const bool oneLine = text.find('\n') == std::string::npos;
+        const std::size_t at = oneLine ? text.size() / 2 : text.size();
+        view.select(at, at);
+        untilIdle(&view);
+        const auto [keyMedian, keyLongest] = keyToPaint(view, 25);
+        figures["key_ms"] = keyMedian;
+        figures["key_max_ms"] = keyLongest;
+
+        if (everything) {
+            // Wrapping off, then on again, each until idle.
+            for (const auto& [bars, name] : {std::pair{platform::ssBoth, "wrap_off_ms"}, std::pair{platform::ssVertical, "wrap_on_ms"}}) {
+                QElapsedTimer switching;
+                switching.start();
+                loop.start();
+                form.Memo1->setScrollBars(bars);
+                untilIdle(&view);
+                figures[name] = elapsedMs(switching);
+                figures[std::string(name) + "_blocked"] = loop.stop();
+            }
+            // Save and the plain write take turns; the best of each counts.
+            const std::string saved = file + ".saved.txt";
+            form.document().setNomFichier(saved);
+            const std::string now = form.Memo1->text();
+            double save = 1e300;
+            double plain = 1e300;
+            for (int round = 0; round < 2; ++round) {
+                plain = std::min(plain, plainSaveMs(now, file + ".plain"));
+                QElapsedTimer saving;
+                saving.start();
+                form.Enregistrer1Click(&form);
+                save = std::min(save, elapsedMs(saving));
+            }
+            ::unlink(saved.c_str());
+            figures["save_ms"] = save;
+            figures["plain_save_ms"] = plain;
+        }
+        report(figures);
+        form.hide();
+        ui::Form1 = nullptr;
+    }
+    const std::string cleanup = std::string("rm -rf '") + programFolder + "'";
+    if (std::system(cleanup.c_str()) != 0)
+        status = 1;
+    return status;
+}
+
+// A run that ends with `file` in the memo: its end writes the preservation
+// file into `folder`/Preserve/. An empty `file` leaves the memo empty.
+int preparePreservation(int argc, char** argv, const std::string& folder, const std::string& file)
+{
+    Program program(argc, argv);
+    ui::TForm1 form(nullptr, folder + "/");
+    ui::Form1 = &form;
+    form.doCreate();
+    form.setBounds(0, 0, windowWidth, windowHeight);
+    form.show();
+    if (!file.empty())
+        form.Memo1->setText(core::normalizeToCrLf(platform::readFileBytes(file)));
+    untilIdle();
+    form.beforeDestruction();
+    ui::Form1 = nullptr;
+    return 0;
+}
+
+// A start from the preservation file in `folder`, to the first paint.
+int measureStart(int argc, char** argv, const std::string& folder)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Program program(argc, argv);
+    ui::TForm1 form(nullptr, folder + "/");
+    ui::Form1 = &form;
+    form.doCreate();
+    form.show();
+    untilIdle();
+    report({{"start_ms", elapsedMs(clock)}, {"start_peak_mb", peakMb()}});
+    form.hide();
+    ui::Form1 = nullptr;
+    return 0;
+}
+
+// Reading the preservation file and decoding it: what any start from it
+// must do.
+int measureStartFloor(const std::string& file)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const std::u16string decoded = platform::toUtf16(platform::readFileBytes(file));
+    report({{"sav_floor_ms", elapsedMs(clock)}, {"chars", static_cast<double>(decoded.size())}});
+    return 0;
+}
+
+// --- the run ------------------------------------------------------------------
+
+std::string self()
+{
+    std::array<char, 4096> path{};
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+    return n > 0 ? std::string(path.data(), static_cast<std::size_t>(n)) : std::string("edit_bench");
+}
+
+Figures runChild(const std::vector<std::string>& arguments)
+{
+    std::string command = "'" + self() + "' --child";
+    for (const std::string& a : arguments)
+        command += " '" + a + "'";
+    command += " 2>/dev/null";
+    Figures figures;
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out)
+        return figures;
+    char buffer[1024];
+    std::string text;
+    while (std::fgets(buffer, sizeof buffer, out))
+        text += buffer;
+    if (const int status = ::pclose(out); status != 0)
+        std::fprintf(stderr, "edit_bench: %s failed (status %d)\n", command.c_str(), status);
+    std::istringstream fields(text);
+    std::string field;
+    while (fields >> field) {
+        const std::size_t eq = field.find('=');
+        if (eq != std::string::npos)
+            figures[field.substr(0, eq)] = std::stod(field.substr(eq + 1));
+    }
+    return figures;
+}
+
+// The median of each figure over `repeat` runs; peaks and the longest
+// blocks take the largest.
+Figures measure(const std::vector<std::string>& arguments, int repeat)
+{
+    std::map<std::string, std::vector<double>> runs;
+    for (int i = 0; i < repeat; ++i) {
+        for (const auto& [key, value] : runChild(arguments))
+            runs[key].push_back(value);
+    }
+    Figures figures;
+    for (auto& [key, values] : runs) {
+        std::sort(values.begin(), values.end());
+        const bool worst = key.find("peak") != std::string::npos || key.find("blocked") != std::string::npos ||
+                           key.find("max") != std::string::npos;
+        figures[key] = worst ? values.back() : values[values.size() / 2];
+    }
+    return figures;
+}
+
+double at(const Figures& f, const char* key) { return f.count(key) ? f.at(key) : -1; }
+
+bool line(const char* what, double value, const char* unit, double limit, const char* against)
+{
+    const bool ok = value >= 0 && value <= limit;
+    std::printf("  %-44s %9.1f %-3s limit %9.1f %-3s %-32s %s\n", what, value, unit, limit, unit, against,
+                ok ? "ok" : "MISSED");
+    std::fflush(stdout);
+    return ok;
+}
+
+int runAll(int repeat, std::string folder, bool large)
+{
+    bool ownFolder = false;
+    if (folder.empty()) {
+        char pattern[] = "/tmp/velmora-edit-bench-docs.XXXXXX";
+        if (!::mkdtemp(pattern))
+            return 2;
+        folder = pattern;
+        ownFolder = true;
+    }
+    const std::string big = folder + "/lines-100.txt";
+    const std::string lines20 = folder + "/lines-20.txt";
+    const std::string line20 = folder + "/line-20.txt";
+    makeDocument(big, std::size_t{100} << 20, false);
+    makeDocument(lines20, std::size_t{20} << 20, false);
+    makeDocument(line20, std::size_t{20} << 20, true);
+    const double bigMb = fileMb(big);
+
+    bool met = true;
+    std::printf("edit_bench: medians of %d run(s); blocks and peaks are the worst run.\n\n", repeat);
+
+    const Figures floor = measure({"floor", big}, repeat);
+    const Figures open = measure({"open", big, "1"}, repeat);
+    std::printf("100 MB of short lines, wrapped (floor %.1f ms)\n", at(floor, "floor_ms"));
+    met &= line("open until idle", at(open, "open_ms"), "ms", 5 * at(floor, "floor_ms"), "5 x floor");
+    met &= line("longest block during the open", at(open, "blocked_ms"), "ms", 50, "");
+    met &= line("peak memory with it open", at(open, "open_peak_mb"), "MB", 1.5 * bigMb + 60, "1.5 x size + 60 MB");
+    met &= line("wrapping off, until idle", at(open, "wrap_off_ms"), "ms", 150, "");
+    met &= line("wrapping on, until idle", at(open, "wrap_on_ms"), "ms", 150, "");
+    met &= line("key at the end to its paint (median)", at(open, "key_ms"), "ms", 16, "");
+    met &= line("key at the end to its paint (longest)", at(open, "key_max_ms"), "ms", 16, "");
+    met &= line("save", at(open, "save_ms"), "ms", 1.5 * at(open, "plain_save_ms"), "1.5 x copy + write + fsync");
+
+    const Figures shortLines = measure({"open", lines20, "0"}, repeat);
+    const Figures oneLine = measure({"open", line20, "0"}, repeat);
+    std::printf("\n20 MB without a line break against 20 MB of short lines (%.1f ms)\n", at(shortLines, "open_ms"));
+    met &= line("open until idle", at(oneLine, "open_ms"), "ms", 2 * at(shortLines, "open_ms"), "2 x short lines");
+    met &= line("longest block during the open", at(oneLine, "blocked_ms"), "ms", 50, "");
+    met &= line("longest block, short lines", at(shortLines, "blocked_ms"), "ms", 50, "");
+    met &= line("key in the middle to its paint (median)", at(oneLine, "key_ms"), "ms", 16, "");
+    met &= line("key in the middle to its paint (longest)", at(oneLine, "key_max_ms"), "ms", 16, "");
+
+    const std::string emptyHome = folder + "/empty-home";
+    const std::string bigHome = folder + "/big-home";
+    ::mkdir(emptyHome.c_str(), 0755);
+    ::mkdir(bigHome.c_str(), 0755);
+    runChild({"prepare", emptyHome, ""});
+    runChild({"prepare", bigHome, big});
+    const std::string sav = bigHome + "/Preserve/TForm1.sav";
+    const double savMb = fileMb(sav);
+    const Figures emptyStart = measure({"start", emptyHome}, repeat);
+    const Figures bigStart = measure({"start", bigHome}, repeat);
+    const Figures savFloor = measure({"savfloor", sav}, repeat);
+    std::printf("\nStart with a preservation file of %.0f MB (empty start %.1f ms, its floor %.1f ms)\n", savMb,
+                at(emptyStart, "start_ms"), at(savFloor, "sav_floor_ms"));
+    met &= line("start to first paint", at(bigStart, "start_ms"), "ms",
+                at(emptyStart, "start_ms") + 3 * at(savFloor, "sav_floor_ms"), "empty start + 3 x floor");
+    met &= line("peak memory", at(bigStart, "start_peak_mb"), "MB", 1.5 * savMb + 60, "1.5 x file + 60 MB");
+
+    if (large) {
+        const std::string huge = folder + "/lines-500.txt";
+        makeDocument(huge, std::size_t{500} << 20, false);
+        const Figures hugeOpen = measure({"open", huge, "0"}, 1);
+        std::printf("\n500 MB of short lines\n");
+        met &= line("opens (until idle)", at(hugeOpen, "open_ms"), "ms", 1e9, "");
+        std::printf("  peak memory %.0f MB\n", at(hugeOpen, "open_peak_mb"));
+        ::unlink(huge.c_str());
+    }
+
+    for (const std::string& f : {big, lines20, line20})
+        ::unlink(f.c_str());
+    const std::string cleanup = "rm -rf '" + emptyHome + "' '" + bigHome + "'";
+    if (std::system(cleanup.c_str()) != 0)
+        met = false;
+    if (ownFolder)
+        ::rmdir(folder.c_str());
+    std::printf("\n%s\n", met ? "All targets met." : "Some targets were missed.");
+    return met ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
+        const std::string what = argv[2];
+        const std::string a = argc > 3 ? argv[3] : "";
+        const std::string b = argc > 4 ? argv[4] : "";
+        if (what == "floor")
+            return measureFloor(a);
+        if (what == "open")
+            return measureOpen(argc, argv, a, b == "1");
+        if (what == "prepare")
+            return preparePreservation(argc, argv, a, b);
+        if (what == "start")
+            return measureStart(argc, argv, a);
+        if (what == "savfloor")
+            return measureStartFloor(a);
+        return 2;
+    }
+    int repeat = 3;
+    std::string folder;
+    bool large = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--repeat" && i + 1 < argc)
+            repeat = std::max(1, std::atoi(argv[++i]));
+        else if (option == "--folder" && i + 1 < argc)
+            folder = argv[++i];
+        else if (option == "--large")
+            large = true;
+    }
+    return runAll(repeat, folder, large);
+}
