@@ -219,24 +219,30 @@ void DisplayLines::layOutInBackground()
     const std::size_t size = m_text.size();
     m_starts.clear();
     m_widest = 0;
-    std::size_t line = 0;
-    for (; line < m_lines.count() && m_lines.start(line) < firstBytes; ++line) {
+    // The display lines of the first bytes, stopping inside a long line if
+    // need be; without wrapping, the widest of the first lines (a long one
+    // measured as far as those bytes go).
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < m_lines.count() && at < firstBytes; ++line) {
         const std::size_t end = m_lines.end(line, size);
-        std::size_t at = m_lines.start(line);
+        at = m_lines.start(line);
         if (!wraps()) {
-            m_widest = std::max(m_widest, widthOf(m_text, m_advances, at, end));
+            m_widest = std::max(m_widest, widthOf(m_text, m_advances, at, std::min(end, at + firstBytes)));
+            at = end;
             continue;
         }
         m_starts.push_back(static_cast<std::uint32_t>(at));
-        while ((at = nextWrap(m_text, m_advances, m_width, at, end)) < end)
+        while (at < firstBytes && (at = nextWrap(m_text, m_advances, m_width, at, end)) < end)
             m_starts.push_back(static_cast<std::uint32_t>(at));
     }
-    if (line >= m_lines.count()) {
-        // One long line, or few: nothing to gain from the workers.
-        build();
-        return;
+    // The lines are known up to the last start found; the one beginning
+    // there is the first that may still be unknown.
+    if (wraps()) {
+        m_laidOutTo = m_starts.back();
+        m_starts.pop_back();
+    } else {
+        m_laidOutTo = 0;
     }
-    m_laidOutTo = m_lines.start(line);
     m_valid = true;
     m_background = std::make_unique<Background>();
     Background& work = *m_background;
