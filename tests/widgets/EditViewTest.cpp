@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QImage>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -340,6 +341,41 @@ TEST(EditViewAccessibility, ReadsTextCaretAndSelection)
     ASSERT_NE(editable, nullptr);
     editable->insertText(0, QString::fromUtf16(u"\u0416\u00E9"));
     EXPECT_EQ(shown.memo.text(), "?\xE9" "caf\xE9\r\nligne");
+}
+
+} // namespace
+
+namespace {
+
+// The memo's font is measured again when it changes: a larger font wraps a
+// line into more display lines and makes them taller; its colour draws the
+// text and the memo's Color the ground.
+TEST(EditViewFont, FontAndColoursReachTheLayoutAndThePaint)
+{
+    ShownView shown(ssVertical);
+    shown.memo.setText(std::string(30, 'm') + " " + std::string(30, 'm'));
+    shown.memo.font().setName("DejaVu Sans");
+    shown.memo.font().setHeight(-10);
+    QApplication::processEvents();
+    const int small = shown.memo.lineCount();
+    const int smallHeight = shown.view.lineHeight();
+    shown.memo.font().setHeight(-24);
+    QApplication::processEvents();
+    EXPECT_GT(shown.memo.lineCount(), small);
+    EXPECT_GT(shown.view.lineHeight(), smallHeight);
+
+    shown.memo.setColor(0x00FFFF); // yellow, as blue-green-red
+    shown.memo.font().setColor(0x0000FF); // red
+    QImage image(shown.view.viewport()->size(), QImage::Format_RGB32);
+    shown.view.viewport()->render(&image);
+    EXPECT_EQ(QColor(image.pixel(image.width() - 3, image.height() - 3)), QColor(Qt::yellow));
+    bool red = false;
+    const QRect first = shown.view.characterRect(0);
+    for (int y = first.top(); y <= first.bottom() && !red; ++y) {
+        for (int x = first.left(); x <= first.right() && !red; ++x)
+            red = QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 60;
+    }
+    EXPECT_TRUE(red) << "the text is not drawn in the font's colour";
 }
 
 } // namespace
