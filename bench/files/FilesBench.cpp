@@ -21,6 +21,7 @@
 //
 //   files_bench [--sizes 1,20,100] [--repeat N] [--folder DIR]
 
+#include "bench/support/ChildProcess.h"
 #include "core/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/text/CodePage.h"
@@ -42,7 +43,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -71,29 +71,10 @@ constexpr std::array lineEndKinds{
     LineEndKind{LineEnds::Mixed, "mixed"},
 };
 
-using Figures = std::map<std::string, double>;
-
-double elapsedMs(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
-
-// The process's peak resident size so far, in MB.
-double peakMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
-
-void report(const Figures& figures)
-{
-    for (const auto& [key, value] : figures)
-        std::printf("%s=%.3f ", key.c_str(), value);
-    std::printf("\n");
-    std::fflush(stdout);
-}
+using bench::elapsedMs;
+using bench::Figures;
+using bench::peakMb;
+using bench::report;
 
 // --- the documents -----------------------------------------------------------
 
@@ -212,21 +193,7 @@ double plainSaveMs(platform::TMemo& memo, const std::string& file)
     QElapsedTimer clock;
     clock.start();
     const std::string text = memo.text();
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    std::size_t done = 0;
-    while (fd >= 0 && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-    const double ms = elapsedMs(clock);
-    ::unlink(file.c_str());
-    return ms;
+    return elapsedMs(clock) + bench::plainWriteMs(text, file);
 }
 
 int measureCommands(int argc, char** argv, const std::string& file, bool wrap)
@@ -302,38 +269,10 @@ int measureCommands(int argc, char** argv, const std::string& file, bool wrap)
 
 // --- the run ------------------------------------------------------------------
 
-std::string self()
-{
-    std::array<char, 4096> path{};
-    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
-    return n > 0 ? std::string(path.data(), static_cast<std::size_t>(n)) : std::string("files_bench");
-}
-
 // Runs one measurement in a fresh process and reads its figures.
 Figures runChild(const std::string& what, const std::string& file, bool wrap)
 {
-    const std::string command = "'" + self() + "' --child " + what + " '" + file + "' " + (wrap ? "1" : "0") +
-                                " 2>/dev/null";
-    Figures figures;
-    FILE* out = ::popen(command.c_str(), "r");
-    if (!out)
-        return figures;
-    char buffer[1024];
-    std::string text;
-    while (std::fgets(buffer, sizeof buffer, out))
-        text += buffer;
-    const int status = ::pclose(out);
-    if (status != 0)
-        std::fprintf(stderr, "files_bench: the %s measurement of %s failed (status %d)\n", what.c_str(),
-                     file.c_str(), status);
-    std::istringstream fields(text);
-    std::string field;
-    while (fields >> field) {
-        const std::size_t eq = field.find('=');
-        if (eq != std::string::npos)
-            figures[field.substr(0, eq)] = std::stod(field.substr(eq + 1));
-    }
-    return figures;
+    return bench::runChild({what, file, wrap ? "1" : "0"});
 }
 
 // The median of each figure over `repeat` runs; peaks take the largest.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QElapsedTimer;
+
+namespace velmora::bench {
+
+// A measurement's figures by name, as a child process reports them.
+using Figures = std::map<std::string, double>;
+
+double elapsedMs(const QElapsedTimer& clock);
+// The process's peak resident size so far, in MB.
+double peakMb();
+// Prints the figures as name=value pairs on one line, for runChild.
+void report(const Figures& figures);
+// Runs this program again as `program --child arguments...` and reads the
+// figures it reports; a child that fails is said on standard error.
+Figures runChild(const std::vector<std::string>& arguments);
+// Writing `bytes` to a new `file` in one go and flushing it to disk: the
+// least a save does. The file is removed again.
+double plainWriteMs(std::string_view bytes, const std::string& file);
+
+} // namespace velmora::bench
