@@ -45,7 +45,7 @@ void EditModel::textReplaced()
     m_goalX.reset();
     m_undo.reset();
     if (m_changed)
-        m_changed(0, 0, 0);
+        m_changed({});
 }
 
 std::size_t EditModel::lineCount()
@@ -216,6 +216,9 @@ void EditModel::selectWordAt(std::size_t position)
 void EditModel::replace(std::size_t from, std::size_t to, std::string_view bytes)
 {
     m_display.settle();
+    // Kept for the listener, which may want to say what went.
+    constexpr std::size_t toldText = std::size_t{64} << 10;
+    const std::string removed = m_changed && to - from <= toldText ? m_text.copy(from, to) : std::string();
     m_text.erase(from, to - from);
     m_text.insert(from, bytes);
     m_lines.replace(from, to - from, bytes);
@@ -224,7 +227,7 @@ void EditModel::replace(std::size_t from, std::size_t to, std::string_view bytes
     m_caretAtLineEnd = false;
     m_goalX.reset();
     if (m_changed)
-        m_changed(from, to - from, bytes.size());
+        m_changed({from, to - from, bytes.size(), removed});
 }
 
 void EditModel::record(std::size_t from, std::size_t to, std::size_t inserted, StepKind kind)

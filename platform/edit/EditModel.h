@@ -42,9 +42,15 @@ enum class Extend { No, Yes };
 // every move and edit steps over the pair as one character.
 class EditModel {
 public:
-    // Called after each edit with the edit's position and the lengths it
-    // removed and inserted.
-    using Changed = std::function<void(std::size_t position, std::size_t removed, std::size_t inserted)>;
+    // Called after each edit with the edit's position, the text it removed
+    // (only its length for more than 64 KB) and the length it inserted.
+    struct Change {
+        std::size_t position = 0;
+        std::size_t removed = 0;
+        std::size_t inserted = 0;
+        std::string_view removedText;
+    };
+    using Changed = std::function<void(const Change& change)>;
 
     EditModel();
     EditModel(const EditModel&) = delete;

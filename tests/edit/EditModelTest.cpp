@@ -231,12 +231,15 @@ TEST(EditModel, ReportsEachEdit)
     EditModel model;
     model.setText("abc");
     std::vector<std::size_t> seen;
-    model.setOnChanged([&](std::size_t at, std::size_t removed, std::size_t inserted) {
-        seen = {at, removed, inserted};
+    std::string gone;
+    model.setOnChanged([&](const EditModel::Change& change) {
+        seen = {change.position, change.removed, change.inserted};
+        gone = change.removedText;
     });
     model.select(1, 2);
     model.type("\n");
     EXPECT_EQ(seen, (std::vector<std::size_t>{1, 1, 2}));
+    EXPECT_EQ(gone, "b");
     EXPECT_EQ(model.caret(), 3u);
 }
 

@@ -68,9 +68,7 @@ EditView::EditView(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setAutoFillBackground(false);
     setBackgroundRole(QPalette::Base);
     verticalScrollBar()->setSingleStep(1);
-    m_model.setOnChanged([this](std::size_t position, std::size_t removed, std::size_t inserted) {
-        edited(position, removed, inserted);
-    });
+    m_model.setOnChanged([this](const edit::EditModel::Change& change) { edited(change); });
     measureFont();
 }
 
@@ -241,14 +239,15 @@ void EditView::caretMoved()
                                                Qt::ImCursorPosition | Qt::ImAnchorPosition);
 }
 
-void EditView::edited(std::size_t position, std::size_t removed, std::size_t inserted)
+void EditView::edited(const edit::EditModel::Change& change)
 {
-    if (QAccessible::isActive()) {
-        // The text before the edit is gone; the update says where.
-        // The removed text is gone by now; its length is what the event
-        // needs to tell.
-        QAccessibleTextUpdateEvent update(this, static_cast<int>(position), QString(static_cast<qsizetype>(removed), QLatin1Char(' ')),
-                                          toQString(m_model.textOf(position, position + inserted)));
+    if (QAccessible::isActive() && (change.removed > 0 || change.inserted > 0)) {
+        // A huge removal is told by its length alone.
+        const QString removed = change.removedText.size() == change.removed
+                                    ? toQString(change.removedText)
+                                    : QString(static_cast<qsizetype>(change.removed), QLatin1Char(' '));
+        QAccessibleTextUpdateEvent update(this, static_cast<int>(change.position), removed,
+                                          toQString(m_model.textOf(change.position, change.position + change.inserted)));
         QAccessible::updateAccessibility(&update);
     }
     scrollBarsChanged();

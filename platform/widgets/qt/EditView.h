@@ -109,7 +109,7 @@ private:
     void updateScrollBars();
     void scrollBarsChanged();
     void caretMoved();
-    void edited(std::size_t position, std::size_t removed, std::size_t inserted);
+    void edited(const edit::EditModel::Change& change);
     void restartBlink();
     void paintLine(QPainter& painter, std::size_t line, int y, std::size_t selFrom, std::size_t selTo);
     void dragScroll();
