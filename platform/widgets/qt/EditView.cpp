@@ -1,7 +1,7 @@
 #include "platform/widgets/qt/EditView.h"
 
-#include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/qt/EditViewAccessible.h"
+#include "platform/widgets/qt/QtConvert.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -399,7 +399,7 @@ void EditView::paintEvent(QPaintEvent* event)
                              palette().color(QPalette::Text));
         return;
     }
-    if (hasFocus() && m_caretShown && !m_readOnly)
+    if (hasFocus() && m_caretShown)
         painter.fillRect(caret, palette().color(QPalette::Text));
 }
 
