@@ -258,7 +258,7 @@ int measureOpen(int argc, char** argv, const std::string& file, bool everything)
             }
             // Save and the plain write take turns; the best of each counts.
             const std::string saved = file + ".saved.txt";
-            form.document().setNomFichier(saved);
+            form.document().setFile(saved, saved, saved);
             const std::string now = form.Memo1->text();
             double save = 1e300;
             double plain = 1e300;

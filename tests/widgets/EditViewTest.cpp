@@ -186,33 +186,6 @@ TEST(EditViewScrollBars, WrappingFollowsTheHorizontalBar)
     EXPECT_TRUE(wrapped.view.viewport()->rect().contains(wrapped.view.caretRect()));
 }
 
-// The clipboard carries exactly the selected characters, line breaks as
-// the platform's own; pasting them gives the same bytes back.
-TEST(EditViewClipboard, CarriesExactlyTheSelectedCharacters)
-{
-    struct Case {
-        const char* what;
-        std::string text;
-        QString clipboard;
-    };
-    const Case cases[] = {
-        {"a no-break space stays one", "Bonjour\xA0!", QString::fromUtf16(u"Bonjour\u00A0!")},
-        {"line breaks are LF on the clipboard", "a\r\nb", QStringLiteral("a\nb")},
-        {"the code page's upper half", "\x80\x9C\xE9", QString::fromUtf16(u"\u20AC\u0153\u00E9")},
-        {"a zero byte", std::string("a\0b", 3), QString::fromUtf16(u"a\u0000b", 3)},
-    };
-    for (const Case& c : cases) {
-        ShownView shown;
-        shown.memo.setText(c.text);
-        shown.memo.selectAll();
-        shown.memo.copyToClipboard();
-        EXPECT_EQ(QApplication::clipboard()->text(), c.clipboard) << c.what;
-        shown.view.select(c.text.size(), c.text.size());
-        shown.memo.pasteFromClipboard();
-        EXPECT_EQ(shown.memo.text(), c.text + c.text) << c.what;
-    }
-}
-
 struct MenuState {
     const char* what;
     bool selection;

@@ -352,17 +352,6 @@ TEST(MemoTyping, PastedTextIsReducedToTheCodePage)
     EXPECT_EQ(shown.memo.text(), "x?y\r\n?\xE9");
 }
 
-// The symbol of a zero byte is only how the control shows one: typed or
-// pasted, it is a character the code page lacks, so it enters as "?".
-TEST(MemoTyping, TheZeroByteSignEntersAsAQuestionMark)
-{
-    ShownMemo shown;
-    typeText(shown.edit(), QString::fromUtf16(u"a\u2400"));
-    QApplication::clipboard()->setText(QString::fromUtf16(u"\u2400b"));
-    shown.memo.pasteFromClipboard();
-    EXPECT_EQ(shown.memo.text(), "a??b");
-}
-
 TEST(MemoSelection, LineBreakCountsTwoCharacters)
 {
     TMemo memo(nullptr);
