@@ -348,6 +348,7 @@ Figures measure(const std::vector<std::string>& arguments, int repeat)
         const bool worst = key.find("peak") != std::string::npos || key.find("blocked") != std::string::npos ||
                            key.find("max") != std::string::npos;
         figures[key] = worst ? values.back() : values[values.size() / 2];
+        figures[key + "_median"] = values[values.size() / 2];
     }
     return figures;
 }
@@ -360,6 +361,15 @@ bool line(const char* what, double value, const char* unit, double limit, const 
     std::printf("  %-44s %9.1f %-3s limit %9.1f %-3s %-32s %s\n", what, value, unit, limit, unit, against,
                 ok ? "ok" : "MISSED");
     std::fflush(stdout);
+    return ok;
+}
+
+// A block's worst run, with the median run beside it: on a loaded machine
+// one run's stall says more about the machine than about the program.
+bool blockLine(const char* what, const Figures& f, const char* key)
+{
+    const bool ok = line(what, at(f, key), "ms", 50, "");
+    std::printf("  %-44s %9.1f ms\n", "  (median run)", at(f, (std::string(key) + "_median").c_str()));
     return ok;
 }
 
@@ -388,10 +398,12 @@ int runAll(int repeat, std::string folder, bool large)
     const Figures open = measure({"open", big, "1"}, repeat);
     std::printf("100 MB of short lines, wrapped (floor %.1f ms)\n", at(floor, "floor_ms"));
     met &= line("open until idle", at(open, "open_ms"), "ms", 5 * at(floor, "floor_ms"), "5 x floor");
-    met &= line("longest block during the open", at(open, "blocked_ms"), "ms", 50, "");
+    met &= blockLine("longest block during the open", open, "blocked_ms");
     met &= line("peak memory with it open", at(open, "open_peak_mb"), "MB", 1.5 * bigMb + 60, "1.5 x size + 60 MB");
     met &= line("wrapping off, until idle", at(open, "wrap_off_ms"), "ms", 150, "");
     met &= line("wrapping on, until idle", at(open, "wrap_on_ms"), "ms", 150, "");
+    met &= blockLine("longest block, switching wrapping off", open, "wrap_off_ms_blocked");
+    met &= blockLine("longest block, switching wrapping on", open, "wrap_on_ms_blocked");
     met &= line("key at the end to its paint (median)", at(open, "key_ms"), "ms", 16, "");
     met &= line("key at the end to its paint (longest)", at(open, "key_max_ms"), "ms", 16, "");
     met &= line("save", at(open, "save_ms"), "ms", 1.5 * at(open, "plain_save_ms"), "1.5 x copy + write + fsync");
@@ -400,8 +412,8 @@ int runAll(int repeat, std::string folder, bool large)
     const Figures oneLine = measure({"open", line20, "0"}, repeat);
     std::printf("\n20 MB without a line break against 20 MB of short lines (%.1f ms)\n", at(shortLines, "open_ms"));
     met &= line("open until idle", at(oneLine, "open_ms"), "ms", 2 * at(shortLines, "open_ms"), "2 x short lines");
-    met &= line("longest block during the open", at(oneLine, "blocked_ms"), "ms", 50, "");
-    met &= line("longest block, short lines", at(shortLines, "blocked_ms"), "ms", 50, "");
+    met &= blockLine("longest block during the open", oneLine, "blocked_ms");
+    met &= blockLine("longest block, short lines", shortLines, "blocked_ms");
     met &= line("key in the middle to its paint (median)", at(oneLine, "key_ms"), "ms", 16, "");
     met &= line("key in the middle to its paint (longest)", at(oneLine, "key_max_ms"), "ms", 16, "");
 

@@ -81,8 +81,6 @@ void TMemo::setCaretToLine(int line)
 
 int TMemo::selLength() const { return static_cast<int>(m_view->model().selectionLength()); }
 
-int TMemo::selStart() const { return static_cast<int>(m_view->model().selectionStart()); }
-
 int TMemo::caretPosition() const { return static_cast<int>(m_view->model().caret()); }
 
 void TMemo::select(int anchor, int caret)

@@ -66,7 +66,6 @@ public:
     int selLength() const;
     // The caret's place in the text, as a character offset (a line break
     // counting two), and the selection from `anchor` to `caret`.
-    int selStart() const;
     int caretPosition() const;
     void select(int anchor, int caret);
     void undo();
