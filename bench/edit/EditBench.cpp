@@ -28,12 +28,11 @@
 #include "bench/support/ChildProcess.h"
 #include "core/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
-#include "platform/model/ClassRegistry.h"
 #include "platform/text/CodePage.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
-#include "platform/widgets/TMenuItem.h"
 #include "platform/widgets/qt/EditView.h"
+#include "ui/Program.h"
 #include "ui/TForm1.h"
 
 #include <QApplication>
@@ -143,14 +142,9 @@ void untilIdle(const platform::EditView* view = nullptr)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-struct Program {
-    Program(int argc, char** argv) : qt(argc, argv)
-    {
-        application.setTitle("Scribane");
-        platform::ClassRegistry::instance().registerClass(platform::TMenuItem::staticClassInfo());
-    }
-    QApplication qt;
-    platform::TApplication application;
+// The program's own start, on the platform main() chose.
+struct Program : ui::Program {
+    Program(int& argc, char** argv) : ui::Program(argc, argv, ui::Program::Display::Desktop) {}
 };
 
 int measureFloor(const std::string& file)

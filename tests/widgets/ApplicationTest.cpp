@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -81,12 +82,34 @@ TEST(Progress, AModalBoxTheTaskAloneEnds)
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle().toStdString(), application().title());
+    progress->advance(0.5);
+    EXPECT_FALSE(progress->cancelled());
+    // The close box and Escape ask the task to stop; the box stays until
+    // the task ends it.
     EXPECT_FALSE(box->close());
+    EXPECT_TRUE(progress->cancelled());
+    progress.reset();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    progress = application().showProgress("Ouverture de grand.txt...");
+    box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &escape);
     EXPECT_TRUE(box->isVisible());
-    progress->advance(0.5);
-    EXPECT_FALSE(progress->cancelled());
+    EXPECT_TRUE(progress->cancelled());
+    progress.reset();
+
+    // And so does its "Annuler" button.
+    progress = application().showProgress("Ouverture de grand.txt...");
+    box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    auto* cancel = box->findChild<QPushButton*>(QStringLiteral("VelmoraProgressCancel"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Annuler"));
+    cancel->click();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(progress->cancelled());
     progress.reset();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -49,8 +49,9 @@ struct KeyCase {
     std::size_t anchor;
 };
 
-// "one two  three\r\nfour five\r\nsix", unwrapped: every move key, with and
-// without Shift, through the real key events.
+// Three lines of "one two  three", unwrapped (the same letters above each
+// other, so that a vertical move's column is the same in any font): every
+// move key, with and without Shift, through the real key events.
 TEST(EditViewKeys, MoveTheCaretAndExtendTheSelection)
 {
     const KeyCase cases[] = {
@@ -64,19 +65,19 @@ TEST(EditViewKeys, MoveTheCaretAndExtendTheSelection)
         {"down", 2, Qt::Key_Down, Qt::NoModifier, 18, 18},
         {"up", 18, Qt::Key_Up, Qt::NoModifier, 2, 2},
         {"ctrl+home", 20, Qt::Key_Home, Qt::ControlModifier, 0, 0},
-        {"ctrl+end", 3, Qt::Key_End, Qt::ControlModifier, 30, 30},
-        {"page down", 1, Qt::Key_PageDown, Qt::NoModifier, 28, 28},
-        {"page up", 28, Qt::Key_PageUp, Qt::NoModifier, 1, 1},
+        {"ctrl+end", 3, Qt::Key_End, Qt::ControlModifier, 46, 46},
+        {"page down", 1, Qt::Key_PageDown, Qt::NoModifier, 33, 33},
+        {"page up", 33, Qt::Key_PageUp, Qt::NoModifier, 1, 1},
         {"shift+right", 0, Qt::Key_Right, Qt::ShiftModifier, 1, 0},
         {"shift+end", 4, Qt::Key_End, Qt::ShiftModifier, 14, 4},
         {"shift+ctrl+left", 11, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, 9, 11},
-        {"shift+ctrl+end", 4, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier, 30, 4},
+        {"shift+ctrl+end", 4, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier, 46, 4},
         {"shift+down", 2, Qt::Key_Down, Qt::ShiftModifier, 18, 2},
-        {"shift+page down", 1, Qt::Key_PageDown, Qt::ShiftModifier, 28, 1},
+        {"shift+page down", 1, Qt::Key_PageDown, Qt::ShiftModifier, 33, 1},
         {"shift+home", 20, Qt::Key_Home, Qt::ShiftModifier, 16, 20},
     };
     ShownView shown;
-    shown.memo.setText("one two  three\r\nfour five\r\nsix");
+    shown.memo.setText("one two  three\r\none two  three\r\none two  three");
     for (const KeyCase& c : cases) {
         shown.view.select(c.from, c.from);
         QTest::keyClick(&shown.view, c.key, c.modifiers);
