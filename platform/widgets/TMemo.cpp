@@ -6,8 +6,6 @@
 #include "platform/widgets/qt/EditView.h"
 #include "platform/widgets/qt/QtConvert.h"
 
-#include <QScrollBar>
-
 #include <algorithm>
 
 namespace velmora::platform {
@@ -24,8 +22,13 @@ TMemo::TMemo(Component* owner) : TWinControl(owner), m_view(new EditView), m_col
     applyColors();
 }
 
-// The view is the widget, which the control deletes.
-TMemo::~TMemo() = default;
+// The view is the widget, which the control deletes after this; it must not
+// reach the memo's members, gone by then.
+TMemo::~TMemo()
+{
+    if (widget())
+        QObject::disconnect(m_view, &EditView::textChanged, m_view, nullptr);
+}
 
 std::string TMemo::text() const { return m_view->model().text(); }
 
