@@ -81,8 +81,9 @@ TEST_P(ReaderTable, ReadsOrFailsWithItsMessage)
     }
     EXPECT_EQ(message, c.error) << c.what;
     // What the fuzz targets take for a refusal of the reader's own.
-    if (!message.empty())
+    if (!message.empty()) {
         EXPECT_TRUE(isReadMessage(message)) << message;
+    }
     if (c.check && message.empty())
         c.check(window);
 }
