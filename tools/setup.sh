@@ -18,6 +18,8 @@ packages=(
     # End-to-end tests: a virtual X server, input injection, window queries
     # and screenshots.
     xvfb xauth xdotool x11-utils imagemagick
+    # The window manager the end-to-end cases run under, as on a desktop.
+    openbox
     # Fonts the layouts fall back to through fontconfig.
     fonts-liberation fonts-dejavu-core
     # Fuzzing with libFuzzer.

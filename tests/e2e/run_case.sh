@@ -5,20 +5,23 @@
 #
 # Each case gets a fresh folder with its own copy of the executable (the editor
 # keeps its Preserve/ folder beside its own program file, so no case sees
-# another's settings), its own Xvfb display and the editor started on it. Once
-# the untitled main window is up, the function CASE from cases/CASE.sh runs; it
-# drives the window with the helpers below and fails through `fail`.
+# another's settings), its own Xvfb display with the openbox window manager on
+# it, as on a person's desktop, and the editor started there. Once the untitled
+# main window is up, the function CASE from cases/CASE.sh runs; it drives the
+# window with the helpers below and fails through `fail`.
 #
 # A case file may also define `prepare_case`, run before the editor starts
 # (E2E_WORK is the program folder, so Preserve/ goes there), and set
 # `expect_no_main_window=1` when the editor is not to show its main window:
 # CASE then runs as soon as the editor is started. `start_editor` starts the
-# editor again after a case has ended it.
+# editor again after a case has ended it. A case that must see the bare X
+# server, with no window manager, sets `bare_server=1`.
 #
 # Environment:
 #   E2E_OUT   folder for screenshots and logs kept after the run
 #             (default: the case's temporary folder, removed on success)
 #   E2E_KEEP  set to 1 to keep the temporary folder even on success
+#   E2E_STREAM_TOOL  velmora-stream, for cases that read a preservation file
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -28,6 +31,8 @@ readonly HERE
 readonly UNTITLED_TITLE='Sans titre - Scribane '
 readonly START_TIMEOUT=15       # seconds for the main window to appear
 readonly XVFB_TIMEOUT=10        # seconds for Xvfb to report its display
+readonly XVFB_ATTEMPTS=5        # Xvfb starts tried before the case gives up
+readonly WM_TIMEOUT=10          # seconds for the window manager to take over
 readonly TOOL_TIMEOUT=5         # seconds any single X tool may take
 
 E2E_OUT=${E2E_OUT:-}
@@ -39,6 +44,7 @@ E2E_PID=
 E2E_WINDOW=
 E2E_EXIT_CODE=
 XVFB_PID=
+WM_PID=
 FAILED=1
 
 log() { echo "e2e[$E2E_CASE]: $*" >&2; }
@@ -91,6 +97,7 @@ cleanup() {
         E2E_PID=
     fi
     stop_process "$E2E_PID"
+    stop_process "$WM_PID"
     stop_process "$XVFB_PID"
     if [[ -n $E2E_WORK && -d $E2E_WORK ]]; then
         if ((FAILED)) || [[ ${E2E_KEEP:-0} == 1 ]]; then
@@ -167,35 +174,102 @@ list_windows() {
     echo "${names[*]:-none}"
 }
 
-# Prints two values of window WID's geometry as the X server has it, by
-# their names in xdotool's shell output (WIDTH HEIGHT, or X Y).
-window_geometry() {
-    local wid=$1 first=$2 second=$3 geometry line value value1="" value2=""
-    geometry=$(x xdotool getwindowgeometry --shell "$wid") || fail "cannot read the geometry of window $wid"
-    while IFS='=' read -r line value; do
-        [[ $value =~ ^-?[0-9]+$ ]] || continue
-        [[ $line == "$first" ]] && value1=$value
-        [[ $line == "$second" ]] && value2=$value
-    done <<<"$geometry"
-    [[ -n $value1 && -n $value2 ]] || fail "no $first and $second in the geometry of window $wid: $geometry"
-    echo "$value1 $value2"
+# Prints "X Y WIDTH HEIGHT" of window WID's client area, X and Y on the
+# screen, as the X server has it.
+window_client() {
+    local wid=$1 info line x="" y="" w="" h=""
+    info=$(x xwininfo -id "$wid") || fail "cannot read the geometry of window $wid"
+    while IFS= read -r line; do
+        case $line in
+        *"Absolute upper-left X:"*) x=${line##*: } ;;
+        *"Absolute upper-left Y:"*) y=${line##*: } ;;
+        *"Width:"*) w=${line##*: } ;;
+        *"Height:"*) h=${line##*: } ;;
+        esac
+    done <<<"$info"
+    [[ -n $x && -n $y && -n $w && -n $h ]] || fail "no geometry in xwininfo's answer for window $wid: $info"
+    echo "$x $y $w $h"
 }
 
-# Prints "WIDTH HEIGHT" of window WID.
-window_size() { window_geometry "$1" WIDTH HEIGHT; }
+# Prints "LEFT RIGHT TOP BOTTOM", the frame the window manager draws around
+# window WID (_NET_FRAME_EXTENTS); "0 0 0 0" on a bare server.
+frame_extents() {
+    local wid=$1 value
+    value=$(x xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null || true)
+    if [[ $value =~ =\ *([0-9]+),\ *([0-9]+),\ *([0-9]+),\ *([0-9]+) ]]; then
+        echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
+    else
+        echo "0 0 0 0"
+    fi
+}
 
-# Prints "X Y" of window WID's top-left corner.
-window_position() { window_geometry "$1" X Y; }
+# Prints "X Y WIDTH HEIGHT" of window WID's outer frame, title bar and
+# borders included: what a person sees, and what the editor stores.
+window_frame() {
+    local client extents
+    read -r -a client <<<"$(window_client "$1")"
+    read -r -a extents <<<"$(frame_extents "$1")"
+    echo "$((client[0] - extents[0])) $((client[1] - extents[2])) \
+$((client[2] + extents[0] + extents[1])) $((client[3] + extents[2] + extents[3]))"
+}
+
+# Prints "WIDTH HEIGHT" of window WID's outer frame.
+window_size() {
+    local frame
+    read -r -a frame <<<"$(window_frame "$1")"
+    echo "${frame[2]} ${frame[3]}"
+}
+
+# Prints "X Y" of the top-left corner of window WID's outer frame.
+window_position() {
+    local frame
+    read -r -a frame <<<"$(window_frame "$1")"
+    echo "${frame[0]} ${frame[1]}"
+}
+
+# Waits up to five seconds for window WID's outer frame to hold still for
+# half a second (the window manager places and frames a window after it is
+# mapped), then prints it as window_frame does.
+settled_frame() {
+    local wid=$1 last="" now stable=0 deadline
+    deadline=$((SECONDS + 5))
+    while ((stable < 5)); do
+        now=$(window_frame "$wid")
+        if [[ $now == "$last" ]]; then
+            stable=$((stable + 1))
+        else
+            stable=0
+            last=$now
+        fi
+        ((SECONDS < deadline)) || break
+        sleep 0.1
+    done
+    echo "$last"
+}
+
+# Prints the figure NAME ("Left", "Top", "Width", "Height") of Form1's
+# record in the preservation file FILE.
+stored_figure() {
+    local file=$1 name=$2 line
+    [[ -n ${E2E_STREAM_TOOL:-} ]] || fail "E2E_STREAM_TOOL does not name velmora-stream"
+    line=$("$E2E_STREAM_TOOL" dump "$file" 2>/dev/null | grep -m1 -E "^[0-9A-F]+ +$name = ") ||
+        fail "no $name in $file"
+    echo "${line##* }"
+}
 
 # Prints the name (title) of window WID.
 window_name() {
     x xdotool getwindowname "$1" || fail "cannot read the name of window $1"
 }
 
-# Gives window WID the keyboard focus. With no window manager the server
-# does exactly what is asked, so the focus is set directly.
+# Gives window WID the keyboard focus: through the window manager, which
+# activates and raises it, or directly on a bare server.
 focus() {
-    x xdotool windowfocus --sync "$1" || fail "cannot focus window $1"
+    if ((bare_server)); then
+        x xdotool windowfocus --sync "$1" || fail "cannot focus window $1"
+    else
+        x xdotool windowactivate --sync "$1" || fail "cannot activate window $1"
+    fi
 }
 
 # Presses key combinations on the focused window, one after another, in
@@ -227,7 +301,7 @@ screenshot() {
 case_file=$HERE/cases/$E2E_CASE.sh
 [[ -f $case_file ]] || fail "no case file $case_file"
 [[ -x $E2E_EXECUTABLE ]] || fail "no executable at $E2E_EXECUTABLE"
-for tool in Xvfb xdotool timeout; do
+for tool in Xvfb xdotool xprop xwininfo xdpyinfo timeout; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (tools/setup.sh installs it)"
 done
 # shellcheck source=/dev/null
@@ -244,21 +318,77 @@ mkdir -p "$E2E_OUT"
 cp "$E2E_EXECUTABLE" "$E2E_WORK/" || fail "cannot copy $E2E_EXECUTABLE into $E2E_WORK"
 E2E_PROGRAM=$E2E_WORK/$(basename "$E2E_EXECUTABLE")
 
-# Xvfb picks a free display itself and writes its number to the given file
-# descriptor once it accepts connections, so parallel cases never collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
-    3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-deadline=$((SECONDS + XVFB_TIMEOUT))
-# The number is complete once its line break is written.
-until [[ -s $E2E_WORK/display && -z $(tail -c 1 "$E2E_WORK/display") ]]; do
-    process_running "$XVFB_PID" || fail "Xvfb ended at start: $(tail -5 "$E2E_WORK/xvfb.log")"
-    ((SECONDS < deadline)) || fail "Xvfb reported no display within ${XVFB_TIMEOUT} s"
-    sleep 0.05
+# Starts Xvfb on a free display and sets XVFB_PID and E2E_DISPLAY; returns
+# non-zero when this attempt did not give a display of our own. Xvfb picks
+# the number itself and writes it to the given file descriptor once it
+# accepts connections. Other suites on the machine start and end servers at
+# the same time, and a server that is ending removes the socket file of its
+# number, perhaps after ours took that number: so the display counts as ours
+# only once our Xvfb holds the socket that clients connect to first (the
+# abstract one, which no other process can remove) and a client got through.
+start_xvfb() {
+    local deadline number inodes
+    rm -f "$E2E_WORK/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+        3>"$E2E_WORK/display" >>"$E2E_WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    deadline=$((SECONDS + XVFB_TIMEOUT))
+    # The number is complete once its line break is written.
+    until [[ -s $E2E_WORK/display && -z $(tail -c 1 "$E2E_WORK/display") ]]; do
+        process_running "$XVFB_PID" || { log "Xvfb ended at start: $(tail -3 "$E2E_WORK/xvfb.log")"; return 1; }
+        ((SECONDS < deadline)) || { log "Xvfb reported no display within ${XVFB_TIMEOUT} s"; return 1; }
+        sleep 0.05
+    done
+    number=$(head -1 "$E2E_WORK/display")
+    [[ $number =~ ^[0-9]+$ ]] || { log "Xvfb reported a strange display \"$number\""; return 1; }
+    E2E_DISPLAY=:$number
+    inodes=$(find "/proc/$XVFB_PID/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n')
+    awk -v path="@/tmp/.X11-unix/X$number" -v inodes="$inodes" '
+        BEGIN { n = split(inodes, list, "\n"); for (i = 1; i <= n; i++) ours[list[i]] = 1 }
+        $8 == path && ($7 in ours) { found = 1 }
+        END { exit !found }' /proc/net/unix ||
+        { log "display $E2E_DISPLAY is not our Xvfb's"; return 1; }
+    x xdpyinfo >/dev/null 2>&1 || { log "no client got through to display $E2E_DISPLAY"; return 1; }
+}
+
+attempt=1
+until start_xvfb; do
+    stop_process "$XVFB_PID"
+    XVFB_PID=
+    E2E_DISPLAY=
+    ((attempt < XVFB_ATTEMPTS)) || fail "no display of our own after $XVFB_ATTEMPTS Xvfb starts"
+    attempt=$((attempt + 1))
+    sleep 0.2
 done
-E2E_DISPLAY=:$(head -1 "$E2E_WORK/display")
-[[ $E2E_DISPLAY =~ ^:[0-9]+$ ]] || fail "Xvfb reported a strange display \"$E2E_DISPLAY\""
 log "Xvfb on display $E2E_DISPLAY"
+
+# Starts openbox on the display with its stock settings (none of the user's)
+# and waits until it manages windows: it then names itself on the root window.
+start_window_manager() {
+    local deadline check name
+    mkdir -p "$E2E_WORK/wm-config"
+    (exec env DISPLAY="$E2E_DISPLAY" XDG_CONFIG_HOME="$E2E_WORK/wm-config" openbox --sm-disable) \
+        >"$E2E_WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    deadline=$((SECONDS + WM_TIMEOUT))
+    while :; do
+        process_running "$WM_PID" || fail "openbox ended at start: $(tail -3 "$E2E_WORK/openbox.log")"
+        check=$(x xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)
+        if [[ $check =~ (0x[0-9a-f]+) ]]; then
+            name=$(x xprop -id "${BASH_REMATCH[1]}" -notype _NET_WM_NAME 2>/dev/null || true)
+            [[ $name == *'"Openbox"'* ]] && break
+        fi
+        ((SECONDS < deadline)) || fail "openbox did not take over display $E2E_DISPLAY within ${WM_TIMEOUT} s"
+        sleep 0.05
+    done
+    log "openbox manages display $E2E_DISPLAY"
+}
+
+bare_server=${bare_server:-0}
+if ((!bare_server)); then
+    command -v openbox >/dev/null || fail "openbox is not installed (tools/setup.sh installs it)"
+    start_window_manager
+fi
 
 # Starts the editor in the background as E2E_PID; its standard output and
 # error go to editor.log, after those of earlier starts. A case may point

@@ -21,7 +21,7 @@ preserve_damaged() {
     log "error box $box"
     # Qt keeps an unnamed helper window mapped; any named one besides the
     # box would be a window shown before the failure.
-    for id in $(x xdotool search --onlyvisible --name '' 2>/dev/null); do
+    for id in $(x xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null); do
         name=$(x xdotool getwindowname "$id" 2>/dev/null || true)
         [[ -z $name || $name == "Application Error" ]] || fail "a window \"$name\" is visible beside the error box"
     done
