@@ -101,30 +101,27 @@ void TForm::setCaption(const std::string& caption)
         m_window->setWindowTitle(toQString(caption));
 }
 
-int TForm::clientWidth() const
-{
-    QSize frame = m_window ? m_window->frameExtra() : QSize();
-    return width() - frame.width();
-}
+FrameExtents TForm::frame() const { return m_window ? m_window->frame() : FrameExtents{}; }
+
+int TForm::clientWidth() const { return clientOf(outerRect(), frame()).width; }
 
 int TForm::clientHeight() const
 {
-    QSize frame = m_window ? m_window->frameExtra() : QSize();
-    return height() - frame.height() - (m_window ? m_window->menuBarHeight() : 0);
+    return std::max(0, clientOf(outerRect(), frame()).height - (m_window ? m_window->menuBarHeight() : 0));
 }
 
 void TForm::setClientWidth(int clientWidth)
 {
-    QSize frame = m_window ? m_window->frameExtra() : QSize();
-    setBounds(left(), top(), clientWidth + frame.width(), height());
+    FrameExtents f = frame();
+    setBounds(left(), top(), clientWidth + f.left + f.right, height());
     m_clientSizeStored = true;
 }
 
 void TForm::setClientHeight(int clientHeight)
 {
-    QSize frame = m_window ? m_window->frameExtra() : QSize();
+    FrameExtents f = frame();
     int bar = m_window ? m_window->menuBarHeight() : 0;
-    setBounds(left(), top(), width(), clientHeight + frame.height() + bar);
+    setBounds(left(), top(), width(), clientHeight + f.top + f.bottom + bar);
     m_clientSizeStored = true;
 }
 
@@ -135,23 +132,45 @@ void TForm::setBounds(int left, int top, int width, int height)
     TWinControl::setBounds(left, top, width, height);
 }
 
+Rect TForm::outerRect() const { return {left(), top(), width(), height()}; }
+
+void TForm::storeOuterRect(const Rect& outer) { storeBounds(outer.left, outer.top, outer.width, outer.height); }
+
 void TForm::applyBounds()
 {
     if (!m_window || m_syncing)
         return;
     m_syncing = true;
-    QSize frame = m_window->frameExtra();
-    QSize inner(std::max(0, width() - frame.width()), std::max(0, height() - frame.height()));
+    // Qt places and sizes a window by its client area; the frame the window
+    // manager adds goes round it, so that the outer frame lands on the
+    // stored figures.
+    Rect client = clientOf(outerRect(), frame());
+    QRect rect(client.left, client.top, client.width, client.height);
     if (m_borderStyle == bsSizeable || m_borderStyle == bsSizeToolWin) {
         m_window->setMinimumSize(0, 0);
         m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        m_window->resize(inner);
     } else {
-        m_window->setFixedSize(inner);
+        m_window->setFixedSize(rect.size());
     }
-    m_window->move(left(), top());
+    m_window->setGeometry(rect);
     m_syncing = false;
     realign();
+}
+
+void TForm::frameChanged(const FrameExtents& before)
+{
+    Rect outer = outerRect();
+    // A window that keeps its client size grows or shrinks with its frame;
+    // one that keeps its outer size gives its client area what is left.
+    if (m_clientSizeStored) {
+        Rect client = clientOf(outer, before);
+        outer.width = outerOf(client, frame()).width;
+        outer.height = outerOf(client, frame()).height;
+    }
+    if (m_centredAtShowing)
+        outer = centredIn(screenArea(), outer.width, outer.height);
+    storeOuterRect(outer);
+    applyBounds();
 }
 
 void TForm::widgetMoved()
@@ -159,8 +178,8 @@ void TForm::widgetMoved()
     if (m_syncing || !m_window)
         return;
     if (m_window->isVisible() && !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
-        QRect outer = m_window->frameGeometry();
-        storeBounds(outer.x(), outer.y(), outer.width(), outer.height());
+        QRect client = m_window->geometry();
+        storeOuterRect(outerOf({client.x(), client.y(), client.width(), client.height()}, frame()));
     }
     Qt::WindowStates states = m_window->windowState();
     m_windowState = (states & Qt::WindowMinimized) ? wsMinimized : (states & Qt::WindowMaximized) ? wsMaximized : wsNormal;
@@ -243,13 +262,33 @@ void TForm::applyIcon()
     m_window->setWindowIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 
-void TForm::centreOnScreen()
+Rect TForm::screenArea()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return;
+        return {};
     QRect area = screen->availableGeometry();
-    setBounds(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2, width(), height());
+    return {area.x(), area.y(), area.width(), area.height()};
+}
+
+void TForm::placeAtFirstShowing()
+{
+    // A centred window is centred at its first showing and afterwards stays
+    // where the person puts it. A stored place and size are kept unless no
+    // person could reach the window there.
+    if (m_position == poScreenCenter || m_position == poDesktopCenter) {
+        storeOuterRect(centredIn(screenArea(), width(), height()));
+        m_position = poDesigned;
+        m_centredAtShowing = true;
+        return;
+    }
+    std::vector<Rect> screens;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect area = screen->availableGeometry();
+        screens.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    int titleHeight = frame().top > 0 ? frame().top : assumedTitleBarHeight;
+    storeOuterRect(usableFrame(outerRect(), screens, titleHeight));
 }
 
 void TForm::setVisible(bool visible)
@@ -258,22 +297,22 @@ void TForm::setVisible(bool visible)
     if (!m_window || isLoading())
         return;
     if (!visible) {
+        m_centredAtShowing = false;
         m_window->hide();
         return;
     }
     const bool first = !m_shownOnce;
     if (first) {
-        // A centred window is centred at its first showing and afterwards
-        // stays where the person puts it.
-        if (m_position == poScreenCenter || m_position == poDesktopCenter) {
-            centreOnScreen();
-            m_position = poDesigned;
-        }
+        FrameExtents before = frame();
+        if (m_window->guessFrame())
+            frameChanged(before);
+        placeAtFirstShowing();
         applyTabOrder();
         m_shownOnce = true;
     }
     applyBounds();
     showInState();
+    m_window->reportGeometry();
     if (first)
         focusActiveControl();
 }

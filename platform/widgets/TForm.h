@@ -2,6 +2,7 @@
 
 #include "platform/model/Events.h"
 #include "platform/model/TIcon.h"
+#include "platform/model/WindowGeometry.h"
 #include "platform/widgets/TWinControl.h"
 
 #include <string>
@@ -12,8 +13,10 @@ class TMainMenu;
 class TMenuItem;
 class FormWindow;
 
-// A top-level window. Left, Top, Width and Height are its outer frame; the
-// client area lies below its menu bar. A close request asks OnCloseQuery;
+// A top-level window. Left, Top, Width and Height are its outer frame, title
+// bar and borders included, as the window manager draws it (the client area
+// itself on a display without one); the client area lies inside the frame,
+// below the menu bar. A close request asks OnCloseQuery;
 // the main window's accepted close ends the program, any other window only
 // hides.
 class TForm : public TWinControl {
@@ -100,9 +103,16 @@ protected:
 private:
     friend class FormWindow;
     void widgetMoved();
+    // The frame in use changed from BEFORE (the window manager framed the
+    // window): keeps the stored figures that the window holds to.
+    void frameChanged(const FrameExtents& before);
+    FrameExtents frame() const;
+    Rect outerRect() const;
+    void storeOuterRect(const Rect& outer);
+    static Rect screenArea();
+    void placeAtFirstShowing();
     void applyWindowFlags();
     void applyIcon();
-    void centreOnScreen();
     void showInState();
     void focusActiveControl();
 
@@ -123,6 +133,9 @@ private:
     int m_textHeight = 0;
     TFont m_textHeightFont;
     bool m_shownOnce = false;
+    // Centred at this showing, before the frame was known: centred again
+    // once it is.
+    bool m_centredAtShowing = false;
     bool m_syncing = false;
 };
 

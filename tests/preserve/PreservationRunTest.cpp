@@ -16,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -257,7 +258,12 @@ TEST(Restart, BringsBackPlaceSizeWrappingFontFileAndTitle)
     EXPECT_EQ(form->top(), 60);
     EXPECT_EQ(form->width(), 700);
     EXPECT_EQ(form->height(), 420);
-    EXPECT_EQ(form->widget()->frameGeometry().topLeft(), QPoint(40, 60));
+    // The outer frame lands on the stored place once the platform has framed
+    // the window.
+    QWidget* window = form->widget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::qWaitFor([&] { return window->frameGeometry() == QRect(40, 60, 700, 420); }, 1000);
+    EXPECT_EQ(window->frameGeometry(), QRect(40, 60, 700, 420));
     EXPECT_EQ(form->Memo1->scrollBars(), ssBoth);
     EXPECT_FALSE(form->Retoureautomatiquelaligne1->checked());
     const TFont& font = form->Memo1->font();

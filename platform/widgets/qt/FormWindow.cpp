@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace velmora::platform {
 
@@ -23,15 +24,29 @@ private:
     TForm& m_form;
 };
 
+// The last frame learned on any window: the first guess for a window that
+// was never framed yet.
+FrameExtents s_lastFrame;
+
+constexpr int frameWatchInterval = 20; // milliseconds
+constexpr int frameWatchTicks = 100;   // two seconds after each showing
+
 } // namespace
 
-FormWindow::FormWindow(TForm& form) : m_form(form), m_layout(new QVBoxLayout(this)), m_client(new ClientArea(form, this))
+FormWindow::FormWindow(TForm& form)
+    : m_form(form), m_layout(new QVBoxLayout(this)), m_client(new ClientArea(form, this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addWidget(m_client);
     m_client->setAutoFillBackground(true);
     setAutoFillBackground(true);
+    m_frameWatch.setInterval(frameWatchInterval);
+    QObject::connect(&m_frameWatch, &QTimer::timeout, this, [this] {
+        if (++m_frameWatchTicks >= frameWatchTicks)
+            m_frameWatch.stop();
+        reportGeometry();
+    });
 }
 
 void FormWindow::setMenuBar(QWidget* bar)
@@ -59,12 +74,36 @@ int FormWindow::menuBarHeight() const
                                                               : m_menuBar->sizeHint().height();
 }
 
-QSize FormWindow::frameExtra() const
+bool FormWindow::learnFrame()
 {
-    if (!isVisible())
-        return {0, 0};
-    QRect outer = frameGeometry();
-    return {outer.width() - width(), outer.height() - height()};
+    QWindow* handle = windowHandle();
+    if (!handle || !isVisible() || !handle->isExposed())
+        return false;
+    QMargins margins = handle->frameMargins();
+    FrameExtents frame{margins.left(), margins.top(), margins.right(), margins.bottom()};
+    s_lastFrame = frame;
+    m_frameLearned = true;
+    if (frame == m_frame)
+        return false;
+    m_frame = frame;
+    return true;
+}
+
+bool FormWindow::guessFrame()
+{
+    if (m_frameLearned || m_frame == s_lastFrame)
+        return false;
+    m_frame = s_lastFrame;
+    return true;
+}
+
+void FormWindow::reportGeometry()
+{
+    FrameExtents before = m_frame;
+    if (learnFrame())
+        m_form.frameChanged(before);
+    else
+        m_form.widgetMoved();
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)
@@ -74,12 +113,25 @@ void FormWindow::closeEvent(QCloseEvent* event)
     runGuarded([this] { m_form.close(); });
 }
 
-void FormWindow::moveEvent(QMoveEvent*) { m_form.widgetMoved(); }
+void FormWindow::moveEvent(QMoveEvent*) { reportGeometry(); }
 
 void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_form.widgetMoved();
+    reportGeometry();
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_frameWatchTicks = 0;
+    m_frameWatch.start();
+}
+
+void FormWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_frameWatch.stop();
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
@@ -96,7 +148,7 @@ void FormWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        m_form.widgetMoved();
+        reportGeometry();
 }
 
 } // namespace velmora::platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/model/WindowGeometry.h"
+
+#include <QTimer>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -10,7 +13,8 @@ class TForm;
 
 // The Qt window behind a TForm: the menu bar on top, the client area below,
 // where the controls sit at their own bounds. It reports moves, resizes and
-// close requests back to its form.
+// close requests back to its form, and learns the frame that the window
+// manager draws around it.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(TForm& form);
@@ -20,8 +24,17 @@ public:
     QWidget* menuBar() const { return m_menuBar; }
     // The height the menu bar takes above the client area.
     int menuBarHeight() const;
-    // The size the window manager adds around the window: known once shown.
-    QSize frameExtra() const;
+
+    // The frame around the window as last learned while it was on the
+    // screen; none before that.
+    FrameExtents frame() const { return m_frame; }
+    // Before a window is first framed, takes the frame last learned on any
+    // window of the program as its guess (one window manager draws them
+    // all). True when that changed the frame in use.
+    bool guessFrame();
+    // Tells the form where the window is now, after learning its frame if
+    // the window manager has framed it by now.
+    void reportGeometry();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -29,12 +42,25 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Reads the frame while the window is on the screen; true when it
+    // differs from the one in use, which it then replaces.
+    bool learnFrame();
+
     TForm& m_form;
     QVBoxLayout* m_layout;
     QWidget* m_client;
     QWidget* m_menuBar = nullptr;
+    FrameExtents m_frame;
+    bool m_frameLearned = false;
+    // The window manager frames a window some time after it is mapped, and
+    // says so only through a property that Qt reports no event for: the
+    // frame is looked at for a while after each showing.
+    QTimer m_frameWatch;
+    int m_frameWatchTicks = 0;
 };
 
 } // namespace velmora::platform
