@@ -67,18 +67,27 @@ protected:
         if (!widget || !belongsToForm(widget))
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::ShortcutOverride) {
-            // Claim the key so that no widget's own shortcut takes it; the
-            // key press that follows is routed below.
-            if (findEntry(*key)) {
-                event->accept();
-                return true;
-            }
+        TMenuItem* entry = m_app.shortCutEntry(*key);
+        TMenuItem* drop = entry ? nullptr : m_app.accessKeyEntry(*key, *widget);
+        if (!entry && !drop)
             return false;
-        }
-        bool taken = false;
-        runGuarded([&] { taken = m_app.routeShortCut(*key); });
-        return taken;
+        // Claiming the shortcut override keeps the key from any widget's
+        // own shortcut (the menu bar's alternating access keys among them);
+        // the key press that follows is handled here.
+        event->accept();
+        if (event->type() == QEvent::ShortcutOverride)
+            return true;
+        // NOTE: the key is spent here whatever the command does. Qt offers
+        // an unaccepted key press to each parent of the focused widget in
+        // turn, and this filter sees every offer: a command that failed
+        // would otherwise run again for each of them.
+        runGuarded([&] {
+            if (drop)
+                m_app.mainForm()->menu()->openEntry(drop);
+            else if (entry->enabled())
+                entry->click();
+        });
+        return true;
     }
 
 private:
@@ -90,14 +99,6 @@ private:
                 return true;
         }
         return false;
-    }
-
-    TMenuItem* findEntry(const QKeyEvent& key) const
-    {
-        TForm* main = m_app.mainForm();
-        if (!main || !main->menu() || QApplication::activeModalWidget())
-            return nullptr;
-        return main->menu()->findShortCut(shortCutOf(key));
     }
 
     TApplication& m_app;
@@ -248,17 +249,29 @@ void TApplication::announceSettingsChange()
     }
 }
 
-bool TApplication::routeShortCut(const QKeyEvent& event)
+TMenuItem* TApplication::shortCutEntry(const QKeyEvent& event) const
 {
     TForm* main = mainForm();
     if (!main || !main->menu() || !main->enabled() || QApplication::activeModalWidget())
-        return false;
-    TMenuItem* entry = main->menu()->findShortCut(shortCutOf(event));
-    if (!entry)
-        return false;
-    if (entry->enabled())
-        entry->click();
-    return true;
+        return nullptr;
+    return main->menu()->findShortCut(shortCutOf(event));
+}
+
+TMenuItem* TApplication::accessKeyEntry(const QKeyEvent& event, const QWidget& receiver) const
+{
+    TForm* main = mainForm();
+    if (!main || !main->menu() || !main->enabled() || QApplication::activeModalWidget())
+        return nullptr;
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride)
+        return nullptr;
+    if (event.modifiers() != Qt::AltModifier || receiver.window() != main->widget())
+        return nullptr;
+    int key = event.key();
+    bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
+    bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
+    if (!letter && !digit)
+        return nullptr;
+    return main->menu()->findAccessKey(static_cast<char>(key));
 }
 
 int shortCutOf(const QKeyEvent& event)

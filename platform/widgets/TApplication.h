@@ -9,11 +9,13 @@
 class QApplication;
 class QKeyEvent;
 class QTranslator;
+class QWidget;
 
 namespace velmora::platform {
 
 class Progress;
 class TForm;
+class TMenuItem;
 
 // While it lives, the busy cursor shows over the program's windows; states
 // nest. An empty state, as default-constructed, shows nothing.
@@ -100,9 +102,13 @@ public:
     // until the returned watch ends.
     [[nodiscard]] std::unique_ptr<SettingsWatch> watchSettings(std::function<void()> handler);
 
-    // Offers a key press to the main window's menu. True when a shortcut
-    // took it (also when its entry is disabled and it did nothing).
-    bool routeShortCut(const QKeyEvent& event);
+    // The main window's menu entry whose shortcut the key press is, while
+    // the menu takes keys (the main window enabled, no modal box open);
+    // also a disabled one, which takes its key and does nothing.
+    TMenuItem* shortCutEntry(const QKeyEvent& event) const;
+    // The menu-bar entry that Alt and a letter pressed in the main window
+    // opens: the first whose caption takes that letter.
+    TMenuItem* accessKeyEntry(const QKeyEvent& event, const QWidget& receiver) const;
 
 private:
     class EventRouter;

@@ -38,6 +38,23 @@ TMainMenu::~TMainMenu()
 
 QMenuBar* TMainMenu::menuBar() const { return m_qt->bar.data(); }
 
+TMenuItem* TMainMenu::findAccessKey(char key) const
+{
+    if (key == 0)
+        return nullptr;
+    for (TMenuItem* item : items()) {
+        if (item->visible() && item->enabled() && item->accessKey() == key)
+            return item;
+    }
+    return nullptr;
+}
+
+void TMainMenu::openEntry(TMenuItem* entry)
+{
+    if (QMenuBar* bar = menuBar())
+        bar->setActiveAction(entry->action());
+}
+
 void TMainMenu::setChildOrder(Component* child, int order)
 {
     if (auto* item = dynamic_cast<TMenuItem*>(child); item && item->menu() == this)

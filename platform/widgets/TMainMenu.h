@@ -26,6 +26,11 @@ public:
 
     // The first entry in menu order with that shortcut, or null.
     TMenuItem* findShortCut(int shortCut) const { return m_entries.findShortCut(shortCut); }
+    // The first visible, enabled menu-bar entry whose caption takes KEY as
+    // its access key (an upper-case letter or digit), or none.
+    TMenuItem* findAccessKey(char key) const;
+    // Opens the drop-down of ENTRY, a menu-bar entry, as a click on it does.
+    void openEntry(TMenuItem* entry);
 
     void setChildOrder(Component* child, int order) override;
     std::vector<Component*> streamChildren(const Component& root) const override;

@@ -97,6 +97,23 @@ void TMenuItem::setVisible(bool visible)
     applyToAction();
 }
 
+char TMenuItem::accessKey() const
+{
+    for (std::size_t i = 0; i + 1 < m_caption.size(); ++i) {
+        if (m_caption[i] != '&')
+            continue;
+        char next = m_caption[i + 1];
+        if (next == '&') {
+            ++i; // "&&" stands for an ampersand
+            continue;
+        }
+        if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9'))
+            return static_cast<char>(next >= 'a' && next <= 'z' ? next - 'a' + 'A' : next);
+        return 0;
+    }
+    return 0;
+}
+
 void TMenuItem::click()
 {
     if (m_autoCheck)

@@ -39,6 +39,9 @@ public:
     bool visible() const { return m_visible; }
     void setVisible(bool visible);
     bool isSeparator() const { return m_caption == "-"; }
+    // The access key the caption marks with a single ampersand, as an
+    // upper-case letter or digit; 0 when it marks none.
+    char accessKey() const;
 
     EventBinding onClick;
 

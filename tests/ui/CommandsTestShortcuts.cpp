@@ -5,6 +5,7 @@
 #include "tests/ui/CommandsTestSupport.h"
 #include "tests/support/ModalDriver.h"
 
+#include "platform/base/Error.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TEdit.h"
@@ -14,7 +15,10 @@
 #include "ui/TOKBottomDlg.h"
 #include "ui/TOKRightDlg.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -168,5 +172,47 @@ TEST_F(ShortcutRouting, ADisabledEntryConsumesItsKey)
         pressKey(focused, Qt::Key_C, Qt::ControlModifier);
         pressKey(focused, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(m_reached, std::vector<std::string>{"Coller1"}) << place.what;
+    }
+}
+
+// A command that ends in an error runs once: the key it came by is spent,
+// not passed on to the control's parent windows, which would run the
+// command again for each of them.
+TEST_F(ShortcutRouting, ACommandThatFailsRunsOnce)
+{
+    int runs = 0;
+    HandlerInfo failing{"Fails", EventSignature::Notify, [&](Component&, const EventArgs&) {
+                            ++runs;
+                            throw Error("Cannot open file \"/nulle/part.txt\". No such file or directory");
+                        }};
+    ui::Form1->Ovrire1->onClick = {ui::Form1->Ovrire1, &failing};
+    for (const PlaceRow& place : places) {
+        QWidget* focused = enter(place.place);
+        runs = 0;
+        velmora::test::BoxSeen box = velmora::test::answerBoxes([&] { pressKey(focused, Qt::Key_O, Qt::ControlModifier); });
+        EXPECT_TRUE(box.shown) << place.what;
+        EXPECT_EQ(runs, 1) << place.what;
+    }
+}
+
+// "&Fichier" and "&Format" both take F: Alt+F opens the first of them at
+// every use, never the other in turn. The keys come through Qt's shortcut
+// machinery, as the keyboard's do.
+TEST_F(ShortcutRouting, AltLetterOpensTheFirstMenuWithThatLetterEveryTime)
+{
+    const struct {
+        int key;
+        TMenuItem* entry;
+    } menus[] = {{Qt::Key_F, ui::Form1->Fichier1}, {Qt::Key_E, ui::Form1->Edition1}, {Qt::Key_F, ui::Form1->Fichier1},
+                 {Qt::Key_F, ui::Form1->Fichier1}, {Qt::Key_F, ui::Form1->Fichier1}};
+    QWidget* memo = enter(Place::MainWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(memo->window()));
+    for (const auto& m : menus) {
+        QTest::keyClick(memo, static_cast<Qt::Key>(m.key), Qt::AltModifier);
+        ASSERT_TRUE(velmora::test::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 1000))
+            << "no menu opened for " << m.entry->caption();
+        EXPECT_EQ(QApplication::activePopupWidget(), m.entry->action()->menu()) << m.entry->caption();
+        QApplication::activePopupWidget()->close();
+        ASSERT_TRUE(velmora::test::waitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 1000));
     }
 }
