@@ -1,20 +1,21 @@
 # shellcheck shell=bash
 # First start with no preservation file: the untitled main window comes up
-# at its designed size and File > Quit ends the program cleanly.
+# with its designed outer size, its whole frame centred on the screen, and
+# File > Quit ends the program cleanly.
 
-# The designed outer size of the main window. Under bare Xvfb there is no
-# window manager and so no frame: the geometry the X server reports is the
-# client's own.
+# The designed outer size of the main window, title bar and borders included.
 FIRST_START_SIZE="915 531"
+# Centred on the 1280 x 1024 screen: ((1280 - 915) / 2, (1024 - 531) / 2).
+FIRST_START_POSITION="182 246"
 
 first_start() {
-    local size
+    local frame
     [[ $(window_name "$E2E_WINDOW") == "$UNTITLED_TITLE" ]] ||
         fail "the main window is named \"$(window_name "$E2E_WINDOW")\""
 
-    size=$(window_size "$E2E_WINDOW")
-    [[ $size == "$FIRST_START_SIZE" ]] ||
-        fail "the main window is ${size/ /x}, expected ${FIRST_START_SIZE/ /x}"
+    frame=$(settled_frame "$E2E_WINDOW")
+    [[ $frame == "$FIRST_START_POSITION $FIRST_START_SIZE" ]] ||
+        fail "the main window's frame is at $frame, expected $FIRST_START_POSITION $FIRST_START_SIZE"
 
     screenshot first_start.png
 
