@@ -187,7 +187,10 @@ int TApplication::run()
 void TApplication::terminate()
 {
     m_terminated = true;
-    QApplication::quit();
+    // NOTE: not QApplication::quit(), which first sends every window a close
+    // event: the main window's would run the close request, and ask its
+    // question, a second time. The close request has already been answered.
+    QCoreApplication::exit(0);
 }
 
 void TApplication::destroyForms()
