@@ -250,10 +250,10 @@ settled_frame() {
 # Prints the figure NAME ("Left", "Top", "Width", "Height") of Form1's
 # record in the preservation file FILE.
 stored_figure() {
-    local file=$1 name=$2 line
+    local file=$1 name=$2 dump line
     [[ -n ${E2E_STREAM_TOOL:-} ]] || fail "E2E_STREAM_TOOL does not name velmora-stream"
-    line=$("$E2E_STREAM_TOOL" dump "$file" 2>/dev/null | grep -m1 -E "^[0-9A-F]+ +$name = ") ||
-        fail "no $name in $file"
+    dump=$("$E2E_STREAM_TOOL" dump "$file" 2>/dev/null) || fail "velmora-stream cannot read $file"
+    line=$(grep -m1 -E "^[0-9A-F]+ +$name = " <<<"$dump") || fail "no $name in $file"
     echo "${line##* }"
 }
 

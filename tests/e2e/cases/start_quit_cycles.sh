@@ -7,8 +7,11 @@ CYCLES=4
 
 # Prints "LEFT TOP WIDTH HEIGHT" as the preservation file holds them.
 stored_frame() {
-    local file=$E2E_WORK/Preserve/TForm1.sav
-    echo "$(stored_figure "$file" Left) $(stored_figure "$file" Top) $(stored_figure "$file" Width) $(stored_figure "$file" Height)"
+    local file=$E2E_WORK/Preserve/TForm1.sav name figures=()
+    for name in Left Top Width Height; do
+        figures+=("$(stored_figure "$file" "$name")") || exit 1
+    done
+    echo "${figures[*]}"
 }
 
 start_quit_cycles() {
@@ -23,7 +26,7 @@ start_quit_cycles() {
         key alt+f
         key q
         expect_exit 0 10
-        stored=$(stored_frame)
+        stored=$(stored_frame) || fail "cannot read the stored figures"
         log "run $cycle: frame $frame, stored $stored"
         [[ $stored == "$frame" ]] || fail "run $cycle stored $stored for a window framed at $frame"
         [[ -n $first ]] || first=$stored
