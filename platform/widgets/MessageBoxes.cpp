@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace velmora::platform {
 
@@ -47,7 +48,12 @@ public:
         setObjectName(QStringLiteral("VelmoraMessageBox"));
         setWindowTitle(caption);
         setModal(true);
+        // A fixed-size dialog: title and close button, nothing to minimise,
+        // maximise or resize.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
         auto* layout = new QVBoxLayout(this);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
         auto* body = new QHBoxLayout;
         if (icon != Icon::None) {
             auto* iconLabel = new QLabel(this);
@@ -80,7 +86,10 @@ public:
             if (!(buttons & b.button))
                 continue;
             auto* push = new QPushButton(QString::fromLatin1(b.caption), this);
-            push->setAutoDefault(false);
+            // Enter and Space press the button that has the focus; the
+            // default button takes Enter while no other button has it.
+            push->setAutoDefault(true);
+            m_buttons.push_back(push);
             ModalResult answer = b.answer;
             connect(push, &QPushButton::clicked, this, [this, answer] { done(static_cast<int>(answer)); });
             if (answer == defaultAnswer) {
@@ -104,6 +113,15 @@ protected:
             done(static_cast<int>(m_escape));
             return;
         }
+        // A button's access letter, with or without Alt: the box holds no
+        // text field that could want the letter.
+        Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::NoModifier || mods == Qt::AltModifier || mods == Qt::ShiftModifier) {
+            if (QPushButton* button = buttonWithAccessKey(event->key())) {
+                button->click();
+                return;
+            }
+        }
         QDialog::keyPressEvent(event);
     }
 
@@ -117,7 +135,21 @@ protected:
     }
 
 private:
+    QPushButton* buttonWithAccessKey(int key) const
+    {
+        if (key < Qt::Key_A || key > Qt::Key_Z)
+            return nullptr;
+        for (QPushButton* button : m_buttons) {
+            QString text = button->text();
+            int amp = text.indexOf(QLatin1Char('&'));
+            if (amp >= 0 && amp + 1 < text.size() && text.at(amp + 1).toUpper().unicode() == key)
+                return button;
+        }
+        return nullptr;
+    }
+
     ModalResult m_escape = ModalResult::Cancel;
+    std::vector<QPushButton*> m_buttons;
 };
 
 QString applicationTitle()

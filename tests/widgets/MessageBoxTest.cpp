@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +157,89 @@ TEST(FatalBox, NamesKindProgramPreservationFileOffsetAndMessage)
                                         "/opt/Preserve/TForm1.sav\n"
                                         "\n"
                                         "Cannot create file \"/opt/Preserve/TForm1.sav\". Acc\xC3\xA8s refus\xC3\xA9.");
+}
+
+namespace {
+
+QPushButton* buttonCaptioned(QDialog& box, const char* caption)
+{
+    for (QPushButton* b : box.findChildren<QPushButton*>()) {
+        if (b->text() == QLatin1String(caption))
+            return b;
+    }
+    ADD_FAILURE() << "no button " << caption;
+    return nullptr;
+}
+
+// Shows the save prompt's buttons, runs KEYS on the box as the keyboard
+// delivers them (to the focused widget, through Qt's shortcut machinery),
+// and returns the answer.
+ModalResult answerWithKeys(const std::function<void(QDialog&)>& keys)
+{
+    ModalResult result = ModalResult::None;
+    bool driven = driveModal<QDialog>([&] { result = messageBox("Texte", MessageKind::Custom, mbYes | mbNo | mbCancel); },
+                                      [&](QDialog& box) {
+                                          box.activateWindow();
+                                          QTest::qWaitForWindowActive(&box);
+                                          keys(box);
+                                      });
+    EXPECT_TRUE(driven);
+    return result;
+}
+
+void type(QDialog& box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, key, modifiers);
+}
+
+} // namespace
+
+// Enter presses the button that has the focus, the default one while it has
+// it; Space presses the focused button. A box that always answered its
+// default button to Enter would overwrite a file the person chose not to
+// save.
+TEST(MessageBox, EnterAndSpacePressTheFocusedButton)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QDialog&)> keys;
+        ModalResult expected;
+    };
+    const Case cases[] = {
+        {"Enter at first", [](QDialog& b) { type(b, Qt::Key_Return); }, ModalResult::Yes},
+        {"Tab, Enter", [](QDialog& b) { type(b, Qt::Key_Tab); type(b, Qt::Key_Return); }, ModalResult::No},
+        {"Tab, keypad Enter", [](QDialog& b) { type(b, Qt::Key_Tab); type(b, Qt::Key_Enter, Qt::KeypadModifier); },
+         ModalResult::No},
+        {"Tab, Tab, Enter", [](QDialog& b) { type(b, Qt::Key_Tab); type(b, Qt::Key_Tab); type(b, Qt::Key_Return); },
+         ModalResult::Cancel},
+        {"Tab, Space", [](QDialog& b) { type(b, Qt::Key_Tab); type(b, Qt::Key_Space); }, ModalResult::No},
+        {"focus on No, Enter", [](QDialog& b) { buttonCaptioned(b, "&No")->setFocus(); type(b, Qt::Key_Return); },
+         ModalResult::No},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(answerWithKeys(c.keys), c.expected) << c.what;
+}
+
+// A button's access letter answers with and without Alt.
+TEST(MessageBox, AccessLettersWorkWithAndWithoutAlt)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        ModalResult expected;
+    } cases[] = {
+        {Qt::Key_Y, Qt::NoModifier, ModalResult::Yes},  {Qt::Key_N, Qt::NoModifier, ModalResult::No},
+        {Qt::Key_Y, Qt::AltModifier, ModalResult::Yes}, {Qt::Key_N, Qt::AltModifier, ModalResult::No},
+        {Qt::Key_N, Qt::ShiftModifier, ModalResult::No},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(answerWithKeys([&](QDialog& b) { type(b, c.key, c.modifiers); }), c.expected)
+            << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    // A letter that no button takes answers nothing; Escape then cancels.
+    EXPECT_EQ(answerWithKeys([](QDialog& b) {
+                  type(b, Qt::Key_Q);
+                  EXPECT_TRUE(b.isVisible());
+                  type(b, Qt::Key_Escape);
+              }),
+              ModalResult::Cancel);
 }
