@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTimer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -36,6 +39,44 @@ PrintRange fromQtRange(QAbstractPrintDialog::PrintRange range)
     return prAllPages;
 }
 
+// NOTE: Qt's own print dialog on Linux offers page ranges and odd or even
+// pages whatever its options say, and turns them on again when it is shown
+// and when another printer is chosen; the program prints whole documents
+// only, so those choices are switched off, by their names in Qt's dialog,
+// each time.
+void disablePageRanges(QPrintDialog& dialog)
+{
+    for (const char* name : {"printRange", "pagesRadioButton", "pagesLineEdit", "from", "to", "pageSetCombo",
+                             "pageSetLabel", "printSelection", "printCurrentPage"}) {
+        if (auto* w = dialog.findChild<QWidget*>(QLatin1String(name)))
+            w->setEnabled(false);
+    }
+    if (auto* all = dialog.findChild<QAbstractButton*>(QStringLiteral("printAll")))
+        all->setChecked(true);
+}
+
+class PageRangesOff : public QObject {
+public:
+    explicit PageRangesOff(QPrintDialog& dialog) : QObject(&dialog), m_dialog(dialog)
+    {
+        dialog.installEventFilter(this);
+        if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+            connect(printers, &QComboBox::currentIndexChanged, this,
+                    [this] { QTimer::singleShot(0, this, [this] { disablePageRanges(m_dialog); }); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_dialog && event->type() == QEvent::Show)
+            disablePageRanges(m_dialog);
+        return false;
+    }
+
+private:
+    QPrintDialog& m_dialog;
+};
+
 } // namespace
 
 bool TPrintDialog::execute()
@@ -64,6 +105,8 @@ bool TPrintDialog::execute()
     if (m_fromPage > 0 && m_fromPage <= m_toPage)
         printer.setFromTo(m_fromPage, m_toPage);
     dialog.setPrintRange(toQtRange(m_printRange));
+    if (!inSet(m_options, poPageNums))
+        new PageRangesOff(dialog);
 
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -11,7 +11,9 @@
 #include <QListWidget>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,45 @@ TEST(PrintDialog, OkKeepsCopiesAndAHiddenPrintToFile)
     ASSERT_TRUE(ok);
     EXPECT_EQ(print.copies(), 3);
     EXPECT_TRUE(print.printToFile());
+}
+
+// Whether a person can reach and use W in DIALOG: shown (on whichever tab
+// page) and enabled.
+bool offered(const QWidget& w, const QWidget& dialog)
+{
+    for (const QWidget* p = &w; p && p != &dialog; p = p->parentWidget()) {
+        bool tabPage = qobject_cast<const QStackedWidget*>(p->parentWidget()) != nullptr;
+        if (p->isHidden() && !tabPage)
+            return false;
+    }
+    return w.isEnabledTo(&dialog);
+}
+
+// Only copies and collation are choices: page ranges, a selection, the
+// current page and odd or even pages are unavailable, so no control that
+// chooses them may be usable.
+TEST(PrintDialog, OffersNoPageRanges)
+{
+    TPrintDialog print(nullptr);
+    QStringList usable;
+    ASSERT_TRUE(driveModal<QPrintDialog>([&] { print.execute(); }, [&](QPrintDialog& d) {
+        // The options lie folded under a button until the person opens them.
+        for (QPushButton* b : d.findChildren<QPushButton*>()) {
+            if (b->text().contains(QLatin1String("Options")))
+                b->click();
+        }
+        for (QWidget* w : d.findChildren<QWidget*>()) {
+            const QString name = w->objectName();
+            bool rangeControl = name == QLatin1String("printRange") || name == QLatin1String("printSelection") ||
+                                name == QLatin1String("printCurrentPage") || name == QLatin1String("pageSetCombo") ||
+                                name == QLatin1String("pagesRadioButton") || name == QLatin1String("pagesLineEdit") ||
+                                name == QLatin1String("from") || name == QLatin1String("to");
+            if (rangeControl && offered(*w, d))
+                usable << name;
+        }
+        d.reject();
+    }));
+    EXPECT_TRUE(usable.isEmpty()) << usable.join(QLatin1String(", ")).toStdString();
 }
 
 } // namespace
