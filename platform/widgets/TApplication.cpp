@@ -4,6 +4,7 @@
 #include "platform/model/ShortCut.h"
 #include "platform/widgets/EventGuard.h"
 #include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/qt/FrenchQtTexts.h"
 #include "platform/widgets/qt/ProgressBox.h"
 #include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TForm.h"
@@ -13,10 +14,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSessionManager>
-#include <QTranslator>
 #include <QWidget>
 
 #include <new>
@@ -124,13 +122,10 @@ constexpr FontSubstitute fontSubstitutes[] = {
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : m_qtApplication(std::make_unique<QApplication>(argc, argv)), m_qtTexts(std::make_unique<QTranslator>()),
+    : m_qtApplication(std::make_unique<QApplication>(argc, argv)), m_qtTexts(std::make_unique<FrenchQtTexts>()),
       m_router(std::make_unique<EventRouter>(*this))
 {
     s_instance = this;
-    if (m_qtTexts->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(m_qtTexts.get());
     for (const FontSubstitute& f : fontSubstitutes)
         QFont::insertSubstitution(QString::fromLatin1(f.family), QString::fromLatin1(f.substitute));
     qApp->installEventFilter(m_router.get());

@@ -8,7 +8,6 @@
 
 class QApplication;
 class QKeyEvent;
-class QTranslator;
 class QWidget;
 
 namespace velmora::platform {
@@ -16,6 +15,7 @@ namespace velmora::platform {
 class Progress;
 class TForm;
 class TMenuItem;
+class FrenchQtTexts;
 
 // While it lives, the busy cursor shows over the program's windows; states
 // nest. An empty state, as default-constructed, shows nothing.
@@ -115,7 +115,7 @@ private:
     void announceSettingsChange();
     // Declared first, so that Qt's application goes last.
     std::unique_ptr<QApplication> m_qtApplication;
-    std::unique_ptr<QTranslator> m_qtTexts;
+    std::unique_ptr<FrenchQtTexts> m_qtTexts;
     std::string m_title;
     std::vector<TForm*> m_forms;
     std::shared_ptr<SettingsWatch::Handlers> m_settingsHandlers = std::make_shared<SettingsWatch::Handlers>();
