@@ -46,10 +46,11 @@ void TLabel::setWordWrap(bool wrap)
 
 void TLabel::applyFont()
 {
-    TControl::applyFont();
     LabelWidget* label = m_qt ? m_qt->label.data() : nullptr;
     if (!label)
         return;
+    // A label draws its caption through its font's character set.
+    label->setFont(toQFont(font(), DrawnText::FontCharset));
     QPalette palette = label->palette();
     if (QColor color = toQColor(font().color()); color.isValid())
         palette.setColor(QPalette::WindowText, color);
@@ -66,6 +67,11 @@ void TLabel::applyCaption()
     }
 }
 
+namespace {
+// The room a grown label keeps from its window's border.
+constexpr int grownLabelMargin = 8;
+} // namespace
+
 // An auto-sizing label shows its whole caption: where this machine's font is
 // wider than the designed one, the widget grows beyond the stored size, which
 // stays as designed.
@@ -78,10 +84,14 @@ void TLabel::applyBounds()
     int x = left();
     if (m_autoSize) {
         size = size.expandedTo(label->sizeHint());
-        // Grown past the parent's right edge, it moves left as far as needed.
-        int overflow = x + size.width() - parent()->clientWidth();
-        if (overflow > 0 && size.width() > width())
-            x = std::max(0, x - overflow);
+        // Grown past the parent's right edge, it moves left as far as needed
+        // to keep clear of the border; one too wide for that is centred.
+        const int room = parent()->clientWidth();
+        if (size.width() > width() && x + size.width() > room - grownLabelMargin) {
+            x = room - grownLabelMargin - size.width();
+            if (x < grownLabelMargin)
+                x = std::max(0, (room - size.width()) / 2);
+        }
     }
     label->setGeometry(x, top(), size.width(), size.height());
 }

@@ -100,3 +100,18 @@ TEST_F(AboutBox, ShowsTheArabicLinesAsArabic)
     EXPECT_FALSE(ui::OKRightDlg->Label3->caption().empty());
     EXPECT_NE(ui::OKRightDlg->Label4->caption().find('@'), std::string::npos);
 }
+
+// Every line of the box shows whole and clear of the window's border, the
+// Arabic ones included, which this machine's faces draw wider than designed.
+TEST_F(AboutBox, EveryLineStandsClearOfTheBorder)
+{
+    ui::Form1->Apropos1->click();
+    const int room = ui::OKRightDlg->clientWidth();
+    for (TLabel* label : {ui::OKRightDlg->Label1, ui::OKRightDlg->Label2, ui::OKRightDlg->Label3, ui::OKRightDlg->Label4}) {
+        QRect shown = label->widget()->geometry();
+        int textWidth = qobject_cast<QLabel*>(label->widget())->sizeHint().width();
+        EXPECT_GE(shown.width(), textWidth) << label->name();
+        EXPECT_GT(shown.left(), 0) << label->name();
+        EXPECT_LT(shown.right(), room - 1) << label->name();
+    }
+}

@@ -24,14 +24,21 @@ std::string fromQString(const QString& text)
                                                static_cast<std::size_t>(text.size())));
 }
 
-QFont toQFont(const TFont& font)
+QFont toQFont(const TFont& font, DrawnText drawn)
 {
     QFont q(toQString(font.name()));
-    // Letters of a font's own character set that its face lacks come from the
-    // narrowest installed face that has them, so designed captions keep
-    // their width.
-    if (font.charset() == charsets::ARABIC_CHARSET)
-        q.setFamilies({q.family(), QStringLiteral("DejaVu Sans Condensed")});
+    // Letters of an Arabic character set come from the narrowest installed
+    // face that has them, so designed captions keep their width; a face the
+    // machine lacks leaves the whole caption to it, as one face. Text drawn
+    // through the system code page has no Arabic letters, and takes the
+    // installed face that stands in for its own.
+    // NOTE: Qt tries a family's substitutes only after every family of the
+    // list, so they are listed here, where they are to be tried.
+    QStringList families{q.family()};
+    if (drawn == DrawnText::FontCharset && font.charset() == charsets::ARABIC_CHARSET)
+        families << QStringLiteral("DejaVu Sans Condensed");
+    families += QFont::substitutes(q.family());
+    q.setFamilies(families);
     // A negative height is the character height without internal leading,
     // which is what Qt's pixel size measures; a positive height is the cell
     // height, of which the character takes about 80 percent.

@@ -19,7 +19,13 @@ QString toQString(std::string_view bytes);
 QString toQString(std::string_view bytes, int charset);
 std::string fromQString(const QString& text);
 
-QFont toQFont(const TFont& font);
+// How a control draws its text: through the system code page (the memo,
+// edit fields, buttons) or through its font's character set (a label).
+enum class DrawnText { SystemCodePage, FontCharset };
+// The Qt font of a component's font: its face, else the installed face that
+// stands in for it, and only for text drawn through an Arabic character set,
+// a face that has the Arabic letters.
+QFont toQFont(const TFont& font, DrawnText drawn = DrawnText::SystemCodePage);
 QColor toQColor(std::int32_t color);
 // Gives a text widget its font's colour for the text and `background` for
 // its base.
