@@ -24,15 +24,15 @@ readonly MWM_DECOR_MINMAX=$((0x20 | 0x40))
 # nor resizing it.
 expect_dialog_frame() {
     local wid=$1 what=$2 actions motif hints min max
-    motif=$(x xprop -id "$wid" -notype _MOTIF_WM_HINTS)
+    motif=$(x xprop -id "$wid" -notype _MOTIF_WM_HINTS || true)
     [[ $motif =~ =\ *(0x[0-9a-f]+),\ *(0x[0-9a-f]+),\ *(0x[0-9a-f]+) ]] || fail "$what has no Motif hints: $motif"
     (( (BASH_REMATCH[1] & 1) && (BASH_REMATCH[2] & MWM_FUNC_MINMAX) == 0 )) ||
         fail "$what's Motif hints allow minimising or maximising: $motif"
     (( (BASH_REMATCH[1] & 2) && (BASH_REMATCH[3] & MWM_DECOR_MINMAX) == 0 )) ||
         fail "$what's Motif hints ask for minimise or maximise buttons: $motif"
     hints=$(x xprop -id "$wid" WM_NORMAL_HINTS)
-    min=$(grep -o 'minimum size: [0-9]* by [0-9]*' <<<"$hints" | grep -o '[0-9].*')
-    max=$(grep -o 'maximum size: [0-9]* by [0-9]*' <<<"$hints" | grep -o '[0-9].*')
+    min=$(grep -o 'minimum size: [0-9]* by [0-9]*' <<<"$hints" | grep -o '[0-9].*' || true)
+    max=$(grep -o 'maximum size: [0-9]* by [0-9]*' <<<"$hints" | grep -o '[0-9].*' || true)
     [[ -n $min && $min == "$max" ]] || fail "$what may take several sizes: $hints"
     actions=$(allowed_actions "$wid")
     log "$what: $motif, size $min, actions $(echo $actions)"
