@@ -315,6 +315,8 @@ trap 'exit 143' TERM
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/velmora-e2e-$E2E_CASE.XXXXXX")
 E2E_OUT=${E2E_OUT:-$E2E_WORK/out}
 mkdir -p "$E2E_OUT"
+# A picture of an earlier failed run would read as this run's.
+rm -f "$E2E_OUT/failure.png"
 cp "$E2E_EXECUTABLE" "$E2E_WORK/" || fail "cannot copy $E2E_EXECUTABLE into $E2E_WORK"
 E2E_PROGRAM=$E2E_WORK/$(basename "$E2E_EXECUTABLE")
 
