@@ -165,6 +165,16 @@ wait_window() {
     done
 }
 
+# Waits up to five seconds for the window named TITLE to be closed or hidden.
+wait_gone() {
+    local title=$1 deadline
+    deadline=$((SECONDS + 5))
+    while x xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || fail "the window \"$title\" is still open"
+        sleep 0.1
+    done
+}
+
 # Prints the names of the visible windows, quoted, for failure messages.
 list_windows() {
     local id names=()

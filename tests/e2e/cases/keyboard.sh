@@ -19,15 +19,6 @@ expect_no_window() {
     done
 }
 
-# Waits up to five seconds for the window named TITLE to go away.
-wait_gone() {
-    local title=$1 deadline
-    deadline=$((SECONDS + 5))
-    while x xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || fail "the window \"$title\" is still open"
-        sleep 0.1
-    done
-}
 
 # Runs KEYS in the save dialog of a Ctrl+S: the whole name replaced by PATH.
 save_as() {

@@ -42,12 +42,3 @@ save_and_quit() {
     expect_exit 0 10
 }
 
-# Waits up to five seconds for the window named TITLE to go away.
-wait_gone() {
-    local title=$1 deadline
-    deadline=$((SECONDS + 5))
-    while x xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || fail "the window \"$title\" is still open"
-        sleep 0.1
-    done
-}

@@ -13,16 +13,6 @@ expect_frame() {
     [[ $now == "$frame" ]] || fail "$what came back at $now, first at $frame"
 }
 
-# Waits up to five seconds for the window named TITLE to be hidden.
-wait_hidden() {
-    local title=$1 deadline
-    deadline=$((SECONDS + 5))
-    while x xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || fail "the window \"$title\" is still shown"
-        sleep 0.1
-    done
-}
-
 show_again() {
     local main window first showing
     main=$(settled_frame "$E2E_WINDOW")
@@ -40,7 +30,7 @@ show_again() {
         fi
         focus "$window"
         key Escape
-        wait_hidden "$GOTO_TITLE"
+        wait_gone "$GOTO_TITLE"
     done
 
     # The About box hides the main window; its OK brings it back.
@@ -72,7 +62,7 @@ show_again() {
                 # Find also reports the fixed word as not found.
                 focus "$(wait_window Confirm)"
                 key Return
-                wait_hidden Confirm
+                wait_gone Confirm
             fi
             if ((showing == 1)); then
                 first=$(settled_frame "$window")
@@ -82,7 +72,7 @@ show_again() {
             fi
             focus "$window"
             key Escape
-            wait_hidden "$title"
+            wait_gone "$title"
         done
     done
     expect_frame "$E2E_WINDOW" "$main" "the main window at the end"
