@@ -170,6 +170,10 @@ void TForm::frameChanged(const FrameExtents& before)
     if (m_centredAtShowing)
         outer = centredIn(screenArea(), outer.width, outer.height);
     storeOuterRect(outer);
+    // A maximised or minimised window keeps its state; the figures are for
+    // its normal showing.
+    if (m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+        return;
     applyBounds();
 }
 

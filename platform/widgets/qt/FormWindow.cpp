@@ -45,7 +45,9 @@ FormWindow::FormWindow(TForm& form)
     QObject::connect(&m_frameWatch, &QTimer::timeout, this, [this] {
         if (++m_frameWatchTicks >= frameWatchTicks)
             m_frameWatch.stop();
-        reportGeometry();
+        FrameExtents before = m_frame;
+        if (learnFrame())
+            m_form.frameChanged(before);
     });
 }
 
