@@ -292,7 +292,13 @@ void TForm::placeAtFirstShowing()
         screens.push_back({area.x(), area.y(), area.width(), area.height()});
     }
     int titleHeight = frame().top > 0 ? frame().top : assumedTitleBarHeight;
-    storeOuterRect(usableFrame(outerRect(), screens, titleHeight));
+    Rect mended = usableFrame(outerRect(), screens, titleHeight);
+    // A fixed-size window keeps its designed size; only its place is mended.
+    if (m_borderStyle != bsSizeable && m_borderStyle != bsSizeToolWin) {
+        mended.width = width();
+        mended.height = height();
+    }
+    storeOuterRect(mended);
 }
 
 void TForm::setVisible(bool visible)
