@@ -260,8 +260,6 @@ TMenuItem* TApplication::accessKeyEntry(const QKeyEvent& event, const QWidget& r
     TForm* main = mainForm();
     if (!main || !main->menu() || !main->enabled() || QApplication::activeModalWidget())
         return nullptr;
-    if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride)
-        return nullptr;
     if (event.modifiers() != Qt::AltModifier || receiver.window() != main->widget())
         return nullptr;
     int key = event.key();
