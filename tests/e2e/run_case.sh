@@ -341,7 +341,9 @@ E2E_PROGRAM=$E2E_WORK/$(basename "$E2E_EXECUTABLE")
 start_xvfb() {
     local deadline number inodes
     rm -f "$E2E_WORK/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    # -noreset: an X server resets when its last client leaves, and refuses
+    # connections while it does; the check below is such a client.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$E2E_WORK/display" >>"$E2E_WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     deadline=$((SECONDS + XVFB_TIMEOUT))
