@@ -12,6 +12,7 @@
 #include "ui/TOKRightDlg.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QLabel>
 #include <QWidget>
 
@@ -114,4 +115,19 @@ TEST_F(AboutBox, EveryLineStandsClearOfTheBorder)
         EXPECT_GT(shown.left(), 0) << label->name();
         EXPECT_LT(shown.right(), room - 1) << label->name();
     }
+}
+
+// The memo's "Arial" is drawn with its installed metric twin, although its
+// font names the Arabic character set: the memo shows its text through the
+// system code page, so no Arabic face may take over its text. The About
+// box's Arabic lines, drawn through their character set, get an
+// Arabic-capable face.
+TEST_F(AboutBox, OnlyTheArabicLinesTakeAnArabicFace)
+{
+    QFont memo = ui::Form1->Memo1->widget()->font();
+    EXPECT_EQ(QFontInfo(memo).family().toStdString(), "Liberation Sans");
+    EXPECT_FALSE(memo.families().contains(QStringLiteral("DejaVu Sans Condensed")));
+    for (TLabel* label : {ui::OKRightDlg->Label1, ui::OKRightDlg->Label2})
+        EXPECT_TRUE(label->widget()->font().families().contains(QStringLiteral("DejaVu Sans Condensed")))
+            << label->name();
 }
