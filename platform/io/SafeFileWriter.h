@@ -82,9 +82,6 @@ public:
 
     const std::string& path() const { return m_path; }
     Method method() const { return m_inPlace ? Method::InPlace : Method::Replace; }
-    // The named temporary file; empty while it is unnamed, once committed or
-    // discarded, and when writing in place.
-    const std::string& temporaryPath() const { return m_temporaryPath; }
     // The copy of the old content when writing in place; empty otherwise.
     const std::string& backupPath() const { return m_backupPath; }
 
