@@ -5,9 +5,9 @@
 
 namespace velmora::core {
 
-bool hasUnsavedChanges(bool documentEmpty, const std::function<std::string()>& text, std::string_view snapshot)
+bool hasUnsavedChanges(bool documentEmpty, const std::function<bool()>& differsFromSnapshot)
 {
-    return !documentEmpty && text() != snapshot;
+    return !documentEmpty && differsFromSnapshot();
 }
 
 void DocumentState::setFile(std::string_view nomFichier, std::string chosen, std::string file)
@@ -22,7 +22,7 @@ void DocumentState::startNew()
     m_nomFichier.clear();
     m_chosen.clear();
     m_file.clear();
-    m_texteEnregistre.clear();
+    m_texteEnregistre.assign(std::string());
 }
 
 void DocumentState::markUntitledIfUnnamed()
@@ -36,9 +36,9 @@ bool DocumentState::isUntitled() const
     return m_nomFichier.empty() || m_nomFichier == untitledMarker;
 }
 
-bool DocumentState::hasUnsavedChanges(bool documentEmpty, const std::function<std::string()>& text) const
+bool DocumentState::hasUnsavedChanges(bool documentEmpty) const
 {
-    return core::hasUnsavedChanges(documentEmpty, text, m_texteEnregistre);
+    return core::hasUnsavedChanges(documentEmpty, [this] { return m_texteEnregistre.differsFromText(); });
 }
 
 std::string DocumentState::nom() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SavedText.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,15 +13,20 @@ namespace velmora::core {
 // control holds at least one line and its text differs from the snapshot.
 // Whether it holds a line decides first (it holds none exactly when it is
 // empty), so an empty document never has unsaved changes whatever the
-// snapshot holds, and the text, which may be large, is only fetched when the
-// document is not empty.
-bool hasUnsavedChanges(bool documentEmpty, const std::function<std::string()>& text, std::string_view snapshot);
+// snapshot holds, and the text, which may be large, is only compared when
+// the document is not empty.
+bool hasUnsavedChanges(bool documentEmpty, const std::function<bool()>& differsFromSnapshot);
 
 // The state of the one document beyond its text: the current file name and
 // the text as it stood after the last load or save. The window's handlers
-// change it only once their file operation has succeeded.
+// change it only once their file operation has succeeded. The snapshot is
+// kept by `texteEnregistre`, which holds the text too.
 class DocumentState {
 public:
+    explicit DocumentState(SavedText& texteEnregistre) : m_texteEnregistre(texteEnregistre) {}
+    DocumentState(const DocumentState&) = delete;
+    DocumentState& operator=(const DocumentState&) = delete;
+
     // Empty (no name yet), the untitled marker, or a path of at most 255
     // characters.
     const std::string& nomFichier() const { return m_nomFichier; }
@@ -40,10 +47,13 @@ public:
     // True for no name and for the untitled marker: Save then runs Save As.
     bool isUntitled() const;
 
-    const std::string& texteEnregistre() const { return m_texteEnregistre; }
-    void setTexteEnregistre(std::string text) { m_texteEnregistre = std::move(text); }
+    // A copy of the snapshot's text.
+    std::string texteEnregistre() const { return m_texteEnregistre.text(); }
+    void setTexteEnregistre(std::string text) { m_texteEnregistre.assign(std::move(text)); }
+    // After a load or a save: the snapshot is the text as it stands.
+    void takeTexteEnregistre() { m_texteEnregistre.takeText(); }
 
-    bool hasUnsavedChanges(bool documentEmpty, const std::function<std::string()>& text) const;
+    bool hasUnsavedChanges(bool documentEmpty) const;
 
     // The display name of NomFichier, and the title bar text after Open.
     std::string nom() const;
@@ -64,7 +74,7 @@ private:
     std::string m_nomFichier;
     std::string m_chosen;
     std::string m_file;
-    std::string m_texteEnregistre;
+    SavedText& m_texteEnregistre;
 };
 
 } // namespace velmora::core

@@ -21,12 +21,9 @@ namespace {
 // of a second a person sees no wait.
 std::chrono::milliseconds s_progressDelay{333};
 // A load goes in steps of a few megabytes (each read, its line ends made
-// uniform and its lines indexed, then the snapshot copied), about 10 ms
-// each, with the windows repainting between them.
+// uniform and its lines indexed), about 10 ms each, with the windows
+// repainting between them.
 constexpr std::size_t loadStep = std::size_t{4} << 20;
-// The share of the progress bar that reading takes; copying the snapshot
-// is the rest.
-constexpr double readShare = 0.8;
 
 // The busy cursor while a document is read or written.
 platform::BusyState busy()
@@ -87,43 +84,22 @@ platform::edit::TextBuilder readDocument(platform::FileSource& source, const std
     return text;
 }
 
-// A copy of `text`, made in steps while `goOn` agrees.
-std::string copiedInSteps(const std::string& text, const std::function<bool(double)>& goOn)
-{
-    std::string copy;
-    copy.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t count = std::min(loadStep, text.size() - at);
-        copy.append(text, at, count);
-        at += count;
-        if (!goOn(static_cast<double>(at) / static_cast<double>(text.size())))
-            break;
-    }
-    return copy;
-}
-
 } // namespace
 
 void setProgressDelay(std::chrono::milliseconds delay) { s_progressDelay = delay; }
 
-std::optional<std::string> loadDocument(platform::TMemo& memo, const std::string& path)
+bool loadDocument(platform::TMemo& memo, const std::string& path)
 {
     const platform::BusyState busyState = busy();
     platform::FileSource source(path);
     if (source.sizeAtOpen() > platform::TMemo::capacity)
         throw platform::MemoCapacityError();
     LoadWatch watch(path);
-    platform::edit::TextBuilder text =
-        readDocument(source, [&watch](double share) { return watch.advance(share * readShare); });
+    platform::edit::TextBuilder text = readDocument(source, [&watch](double share) { return watch.advance(share); });
     if (watch.cancelled())
-        return std::nullopt;
-    // The snapshot is the text as loaded; the memo takes the text itself.
-    std::string snapshot = copiedInSteps(
-        text.text(), [&watch](double share) { return watch.advance(readShare + share * (1 - readShare)); });
-    if (watch.cancelled())
-        return std::nullopt;
+        return false;
     memo.setText(std::move(text));
-    return snapshot;
+    return true;
 }
 
 void writeDocument(const std::string& path, std::string_view text)

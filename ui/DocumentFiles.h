@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,17 +16,16 @@ namespace velmora::ui {
 
 // Reads the file at `path` into `memo`: every byte of it, each CR LF, lone CR
 // and lone LF made one CR LF, every other byte (zero bytes too) unchanged.
-// Returns that text, which is what memo.text() now gives, so the caller need
-// not read 100 MB back out of the control for its snapshot.
+// Returns whether it did.
 //
 // The file is read and its line ends made uniform in steps. A load that
 // runs longer than the progress delay shows a modal progress box, so that
 // the window keeps repainting and nothing in it can be used while the text
 // comes in; its "Annuler" button cancels the load, which then returns
-// nothing and leaves the memo as it was. A failure (FileOpenError,
+// false and leaves the memo as it was. A failure (FileOpenError,
 // StreamReadError, MemoCapacityError for a file larger than the memo can
 // hold, decided before reading it) leaves the memo as it was too.
-std::optional<std::string> loadDocument(platform::TMemo& memo, const std::string& path);
+bool loadDocument(platform::TMemo& memo, const std::string& path);
 
 // How long a load runs before its progress box shows (about a third of a
 // second). Tests set it to see the box on a small file.

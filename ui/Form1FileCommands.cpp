@@ -25,7 +25,7 @@ namespace {
 // The memo holds something that the last load or save did not leave there.
 bool hasUnsavedChanges(TForm1& form)
 {
-    return form.document().hasUnsavedChanges(form.Memo1->isEmpty(), [&] { return form.Memo1->text(); });
+    return form.document().hasUnsavedChanges(form.Memo1->isEmpty());
 }
 
 // Yes, No, or Cancel (also Escape and the box's close button).
@@ -73,13 +73,12 @@ void TForm1::Ovrire1Click(Component*)
     if (!OpenDialog1->execute())
         return;
     const std::string chosen = OpenDialog1->nativeFileName();
-    std::optional<std::string> loaded = loadDocument(*Memo1, chosen);
     // A load the person cancelled leaves the document as it was.
-    if (!loaded)
+    if (!loadDocument(*Memo1, chosen))
         return;
     m_document.setFile(OpenDialog1->fileName(), chosen, chosen);
     setCaption(m_document.openedTitle());
-    m_document.setTexteEnregistre(std::move(*loaded));
+    m_document.takeTexteEnregistre();
 }
 
 void TForm1::Enregistrer1Click(Component*) { save(); }
@@ -92,9 +91,8 @@ bool TForm1::save()
         return saveAs();
     // Back to the very file the document came from or went to last, whatever
     // its name: the extension rule is one for names typed in Save As.
-    std::string text = Memo1->text();
-    writeDocument(m_document.saveTarget(), text);
-    m_document.setTexteEnregistre(std::move(text));
+    writeDocument(m_document.saveTarget(), Memo1->text());
+    m_document.takeTexteEnregistre();
     return true;
 }
 
@@ -112,7 +110,7 @@ bool TForm1::saveAs()
     std::string file = core::ajouteEventuellementExtension(chosen, core::defaultExtension);
     writeDocument(file, text);
     m_document.setFile(SaveDialog1->fileName(), chosen, std::move(file));
-    m_document.setTexteEnregistre(std::move(text));
+    m_document.takeTexteEnregistre();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DocumentState.h"
+#include "ui/MemoSavedText.h"
 #include "core/TimeFormat.h"
 #include "platform/widgets/TForm.h"
 
@@ -140,7 +141,8 @@ public:
 
 private:
     std::string m_dossierPreserve;
-    core::DocumentState m_document;
+    MemoSavedText m_texteEnregistre{Memo1};
+    core::DocumentState m_document{m_texteEnregistre};
     core::LongTimeFormat m_longTimeFormat;
     std::unique_ptr<platform::SettingsWatch> m_settingsWatch;
 };

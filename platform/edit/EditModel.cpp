@@ -19,6 +19,7 @@ void EditModel::setText(std::string text)
 {
     // The layout's workers read the text: they stop before it goes.
     m_display.invalidate();
+    m_saved.beforeWholeReplace(m_text);
     if (hasUniformLineEnds(text))
         m_text.assign(std::move(text));
     else
@@ -30,6 +31,7 @@ void EditModel::setText(std::string text)
 void EditModel::setText(TextBuilder&& text)
 {
     m_display.invalidate();
+    m_saved.beforeWholeReplace(m_text);
     text.finish();
     m_text.assign(std::move(text.m_text));
     m_lines = std::move(text.m_lines);
@@ -219,6 +221,7 @@ void EditModel::replace(std::size_t from, std::size_t to, std::string_view bytes
     // Kept for the listener, which may want to say what went.
     constexpr std::size_t toldText = std::size_t{64} << 10;
     const std::string removed = m_changed && to - from <= toldText ? m_text.copy(from, to) : std::string();
+    m_saved.beforeReplace(m_text, from, to);
     m_text.erase(from, to - from);
     m_text.insert(from, bytes);
     m_lines.replace(from, to - from, bytes);

@@ -4,6 +4,7 @@
 #include "platform/edit/DisplayLines.h"
 #include "platform/edit/GapBuffer.h"
 #include "platform/edit/LineIndex.h"
+#include "platform/edit/SavedText.h"
 #include "platform/edit/TextBuilder.h"
 
 #include <cstddef>
@@ -110,6 +111,14 @@ public:
     void undo();
     void clearUndo() { m_undo.reset(); }
 
+    // The text as it stood at the last load or save, kept beside the
+    // document as what edits replaced since (see SavedText). Replacing the
+    // whole text leaves it as it was.
+    void markSaved() { m_saved.markCurrent(m_text); }
+    void setSavedText(std::string text) { m_saved.assign(std::move(text)); }
+    std::string savedText() const { return m_saved.text(m_text); }
+    bool differsFromSaved() const { return m_saved.differsFrom(m_text); }
+
     void setOnChanged(Changed changed) { m_changed = std::move(changed); }
 
 private:
@@ -133,6 +142,7 @@ private:
     std::size_t lineMove(std::ptrdiff_t lines);
 
     GapBuffer m_text;
+    SavedText m_saved;
     LineIndex m_lines;
     DisplayLines m_display{m_text, m_lines};
     std::size_t m_caret = 0;

@@ -30,6 +30,21 @@ void GapBuffer::assign(std::string text)
     m_gapEnd = m_data.size();
 }
 
+void GapBuffer::clear()
+{
+    std::string().swap(m_data);
+    m_gapStart = m_gapEnd = 0;
+}
+
+std::string GapBuffer::release()
+{
+    moveGap(size());
+    m_data.resize(m_gapStart);
+    std::string text = std::move(m_data);
+    clear();
+    return text;
+}
+
 GapBuffer::Runs GapBuffer::runs(std::size_t from, std::size_t to) const
 {
     const char* data = m_data.data();

@@ -27,6 +27,11 @@ public:
     // Takes the string's own memory when it has room for a gap behind the
     // text, so that a large text handed over is not copied once more.
     void assign(std::string text);
+    // Empties the buffer and gives its memory back.
+    void clear();
+    // The text, in the buffer's own memory, which the buffer gives up: it is
+    // left empty.
+    std::string release();
     // The capacity to give a string that is to become a buffer's text, so
     // that assign finds its gap in place.
     static std::size_t roomFor(std::size_t size);

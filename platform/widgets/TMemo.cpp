@@ -58,6 +58,14 @@ void TMemo::setText(edit::TextBuilder&& text)
 
 bool TMemo::isEmpty() const { return m_view->model().empty(); }
 
+void TMemo::markSaved() { m_view->model().markSaved(); }
+
+void TMemo::setSavedText(std::string text) { m_view->model().setSavedText(std::move(text)); }
+
+std::string TMemo::savedText() const { return m_view->model().savedText(); }
+
+bool TMemo::differsFromSaved() const { return m_view->model().differsFromSaved(); }
+
 int TMemo::lineCount() const { return static_cast<int>(m_view->model().lineCount()); }
 
 std::vector<std::string> TMemo::lineTexts() const

@@ -51,6 +51,16 @@ public:
     void clear() { setText(std::string()); }
     bool isEmpty() const;
 
+    // The text as it stood at the last load or save, which the memo keeps
+    // beside its own as the bytes edited since (a document is not held twice):
+    // markSaved takes the text as it stands, setSavedText any text.
+    // Replacing the whole text leaves it as it was. Empty at first.
+    void markSaved();
+    void setSavedText(std::string text);
+    std::string savedText() const;
+    // Exact: byte for byte, lengths included.
+    bool differsFromSaved() const;
+
     // The lines as shown: with wrapping on, the display lines. A final empty
     // line is not counted, so an empty control has none.
     int lineCount() const;

@@ -7,41 +7,33 @@
 using velmora::core::DocumentState;
 using velmora::core::hasUnsavedChanges;
 
-TEST(DocumentState, UnsavedChangesNeedALineAndADifference)
-{
-    struct Case {
-        bool empty;
-        std::string text;
-        std::string snapshot;
-        bool expected;
-    };
-    const Case cases[] = {
-        {true, "", "", false},
-        {true, "", "the old document", false}, // an empty document never asks, whatever was saved
-        {false, "abc", "abc", false},
-        {false, "abc", "", true},               // typed at a fresh start
-        {false, "abc", "abcd", true},           // lengths count
-        {false, "ABC", "abc", true},            // case counts
-        {false, "a\r\nb", "a\nb", true},    // line ends count
-        {false, std::string("a\0b", 3), std::string("a\0c", 3), true}, // past a zero byte too
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(hasUnsavedChanges(c.empty, [&] { return c.text; }, c.snapshot), c.expected)
-            << c.text << "|" << c.snapshot;
-}
+// A snapshot as a plain copy beside the text: the document rules alone,
+// whatever keeps the snapshot.
+struct PlainSavedText : velmora::core::SavedText {
+    std::string document;
+    std::string saved;
+    void takeText() override { saved = document; }
+    void assign(std::string text) override { saved = std::move(text); }
+    std::string text() const override { return saved; }
+    bool differsFromText() const override { return document != saved; }
+};
 
-// The text of an empty document is never fetched: fetching a large text
-// only to find nothing to lose would cost seconds.
-TEST(DocumentState, AnEmptyDocumentIsNotRead)
+// An empty document is never compared: comparing a large text only to find
+// nothing to lose would cost time, and an empty document has nothing to lose
+// whatever was saved.
+TEST(DocumentState, AnEmptyDocumentIsNotCompared)
 {
-    bool fetched = false;
-    EXPECT_FALSE(hasUnsavedChanges(true, [&] { fetched = true; return std::string(); }, "old"));
-    EXPECT_FALSE(fetched);
+    bool compared = false;
+    EXPECT_FALSE(hasUnsavedChanges(true, [&] { compared = true; return true; }));
+    EXPECT_FALSE(compared);
+    EXPECT_TRUE(hasUnsavedChanges(false, [] { return true; }));
+    EXPECT_FALSE(hasUnsavedChanges(false, [] { return false; }));
 }
 
 TEST(DocumentState, UntitledMarkerIsWrittenOnlyIntoAnEmptyName)
 {
-    DocumentState state;
+    PlainSavedText saved;
+    DocumentState state(saved);
     EXPECT_TRUE(state.isUntitled());
     state.markUntitledIfUnnamed();
     EXPECT_EQ(state.nomFichier(), "Sans titre.txt");
@@ -61,13 +53,15 @@ TEST(DocumentState, UntitledMarkerIsWrittenOnlyIntoAnEmptyName)
 // last saved (a paste to start a copy) is a change to be asked about.
 TEST(DocumentState, NewStartsFromAnEmptySnapshot)
 {
-    DocumentState state;
+    PlainSavedText saved;
+    DocumentState state(saved);
     state.setFile("/tmp/a.txt", "/tmp/a.txt", "/tmp/a.txt");
-    state.setTexteEnregistre("hello");
+    saved.document = "hello";
+    state.takeTexteEnregistre();
+    EXPECT_FALSE(state.hasUnsavedChanges(false));
     state.startNew();
-    auto text = [](const char* t) { return [t] { return std::string(t); }; };
-    EXPECT_TRUE(state.hasUnsavedChanges(false, text("hello")));
-    EXPECT_FALSE(state.hasUnsavedChanges(true, text("")));
+    EXPECT_TRUE(state.hasUnsavedChanges(false));
+    EXPECT_FALSE(state.hasUnsavedChanges(true));
 }
 
 // Save writes exactly the file the document came from or went to last: no
@@ -75,7 +69,8 @@ TEST(DocumentState, NewStartsFromAnEmptySnapshot)
 // native name rather than its single-byte rendering.
 TEST(DocumentState, SaveTargetIsTheFileItselfAndTitleItsRendering)
 {
-    DocumentState state;
+    PlainSavedText saved;
+    DocumentState state(saved);
     state.setFile("/home/anne/README", "/home/anne/README", "/home/anne/README");
     EXPECT_EQ(state.saveTarget(), "/home/anne/README");
     EXPECT_EQ(state.openedTitle(), "README - Scribane");
@@ -103,7 +98,8 @@ TEST(DocumentState, SaveTargetIsTheFileItselfAndTitleItsRendering)
 TEST(DocumentState, SaveAsProposesTheNameOrTheStartOfTheText)
 {
     const std::string text = "Cher ami,\r\nJe vous écris pour vous dire que";
-    DocumentState state;
+    PlainSavedText saved;
+    DocumentState state(saved);
     EXPECT_EQ(state.saveAsProposal(text), text.substr(0, 30)) << "no name: the start of the text";
     EXPECT_EQ(state.saveAsProposal(""), "");
     EXPECT_EQ(state.saveAsProposal("court"), "court");

@@ -1,0 +1,17 @@
+#include "ui/MemoSavedText.h"
+
+#include "platform/widgets/TMemo.h"
+
+#include <utility>
+
+namespace velmora::ui {
+
+void MemoSavedText::takeText() { m_memo->markSaved(); }
+
+void MemoSavedText::assign(std::string text) { m_memo->setSavedText(std::move(text)); }
+
+std::string MemoSavedText::text() const { return m_memo->savedText(); }
+
+bool MemoSavedText::differsFromText() const { return m_memo->differsFromSaved(); }
+
+} // namespace velmora::ui
