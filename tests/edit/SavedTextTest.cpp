@@ -1,0 +1,102 @@
+#include "platform/edit/EditModel.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+using namespace velmora::platform::edit;
+
+namespace {
+
+// Random edits, undos and whole-text replacements, with the saved text taken
+// or set now and then, against a plain copy of the saved text: catches bytes
+// taken into the kept middle from the wrong side of the gap or the wrong end,
+// a prefix or suffix that drifts from the text, an edit whose old bytes were
+// not kept, and a comparison that calls different texts equal.
+TEST(SavedText, StaysTheTextOfTheLastMarkThroughAnyEdits)
+{
+    std::mt19937 random(11);
+    const std::string pieces[] = {"a", "bc", "\r\n", "mot ", "", std::string(70000, 'z'), std::string("\0x", 2)};
+    EditModel model;
+    model.setText("start\r\nof the text\r\nand more of it");
+    std::string saved; // the model starts with an empty saved text
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t size = model.size();
+        const std::size_t a = random() % (size + 1);
+        const std::size_t b = std::min(size, a + random() % 6);
+        const std::string& piece = pieces[random() % std::size(pieces)];
+        switch (random() % 12) {
+        case 0: model.markSaved(); saved = model.text(); break;
+        case 1: model.undo(); break;
+        case 2: model.setText(piece); break;
+        case 3: saved = piece + "saved"; model.setSavedText(saved); break;
+        case 4: model.select(a, b); model.deleteBackward(); break;
+        default: model.select(a, b); model.type(piece); break;
+        }
+        ASSERT_EQ(model.savedText(), saved) << "round " << round;
+        ASSERT_EQ(model.differsFromSaved(), model.text() != saved) << "round " << round;
+    }
+}
+
+struct Step {
+    const char* what;
+    void (*edit)(EditModel&);
+    bool differs;
+};
+
+// The unsaved-changes comparison after the edits a person makes: back to the
+// saved text by hand or by undo is no change; anything else, however small,
+// is one.
+TEST(SavedText, ComparesExactlyAfterEditsAndUndo)
+{
+    const Step steps[] = {
+        {"marked", [](EditModel&) {}, false},
+        {"a letter typed", [](EditModel& m) { m.select(3, 3); m.type("x"); }, true},
+        {"and deleted again", [](EditModel& m) { m.deleteBackward(); }, false},
+        {"a letter replaced by itself", [](EditModel& m) { m.select(0, 1); m.type("L"); }, false},
+        {"a letter's case", [](EditModel& m) { m.select(0, 1); m.type("l"); }, true},
+        {"undone", [](EditModel& m) { m.undo(); }, false},
+        {"undo undone", [](EditModel& m) { m.undo(); }, true},
+        {"undone again", [](EditModel& m) { m.undo(); }, false},
+        {"a line break at the end", [](EditModel& m) { m.move(Move::DocumentEnd, Extend::No); m.type("\r"); }, true},
+        {"taken back", [](EditModel& m) { m.deleteBackward(); }, false},
+        {"the same text, set whole", [](EditModel& m) { m.setText("Ligne une\r\ndeux"); }, false},
+        {"everything deleted", [](EditModel& m) { m.selectAll(); m.deleteSelection(); }, true},
+        {"typed back", [](EditModel& m) { m.type("Ligne une\r\ndeux"); }, false},
+        {"edits far apart", [](EditModel& m) { m.select(0, 0); m.type("a"); m.move(Move::DocumentEnd, Extend::No); m.type("b"); }, true},
+        {"both taken back", [](EditModel& m) { m.deleteBackward(); m.select(0, 1); m.deleteSelection(); }, false},
+        {"a zero byte for a letter", [](EditModel& m) { m.select(2, 3); m.type(std::string(1, '\0')); }, true},
+    };
+    EditModel model;
+    model.setText("Ligne une\r\ndeux");
+    model.markSaved();
+    for (const Step& step : steps) {
+        step.edit(model);
+        EXPECT_EQ(model.differsFromSaved(), step.differs) << step.what;
+        EXPECT_EQ(model.savedText(), "Ligne une\r\ndeux") << step.what;
+    }
+}
+
+// A text set whole replaces the document, not the saved text: a start's
+// text from the preservation file, emptied by the window's creation, leaves
+// the empty saved text of the start, keeping none of its bytes.
+TEST(SavedText, SurvivesTheWholeTextReplaced)
+{
+    EditModel model;
+    model.setText(std::string(1 << 20, 'p'));
+    EXPECT_TRUE(model.differsFromSaved());
+    model.setText("");
+    EXPECT_FALSE(model.differsFromSaved());
+    EXPECT_EQ(model.savedText(), "");
+
+    model.setText("loaded");
+    model.markSaved();
+    model.setText("another");
+    EXPECT_TRUE(model.differsFromSaved());
+    EXPECT_EQ(model.savedText(), "loaded");
+    model.setText("loaded");
+    EXPECT_FALSE(model.differsFromSaved());
+}
+
+} // namespace
