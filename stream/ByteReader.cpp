@@ -32,16 +32,22 @@ std::uint8_t ByteReader::readByte()
 
 std::string ByteReader::readBytes(std::size_t n)
 {
-    const std::uint64_t start = m_consumed;
     std::string bytes;
-    while (bytes.size() < n) {
+    appendBytes(bytes, n);
+    return bytes;
+}
+
+void ByteReader::appendBytes(std::string& out, std::size_t n)
+{
+    const std::uint64_t start = m_consumed;
+    for (std::size_t left = n; left > 0;) {
         fill(start, n);
-        std::size_t take = std::min(n - bytes.size(), m_end - m_pos);
-        bytes.append(m_buffer.data() + m_pos, take);
+        std::size_t take = std::min(left, m_end - m_pos);
+        out.append(m_buffer.data() + m_pos, take);
         m_pos += take;
         m_consumed += take;
+        left -= take;
     }
-    return bytes;
 }
 
 void ByteReader::skipBytes(std::size_t n)

@@ -66,6 +66,8 @@ public:
     // length first, so a damaged length costs no more memory than the
     // source holds.
     std::string readBytes(std::size_t n);
+    // The same, appended to `out`.
+    void appendBytes(std::string& out, std::size_t n);
     void skipBytes(std::size_t n);
     std::uint64_t readLittleEndian(int bytes);
 

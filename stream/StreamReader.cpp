@@ -406,10 +406,17 @@ bool StreamReader::readBoolean()
 
 std::string StreamReader::readText()
 {
+    std::string text;
+    appendText(text);
+    return text;
+}
+
+void StreamReader::appendText(std::string& out)
+{
     ValueTag tag = m_bytes.readTag();
     if (!isTextTag(tag))
         failInvalidValue();
-    return readTextPayload(tag);
+    appendTextPayload(tag, out);
 }
 
 void StreamReader::readListBegin()
@@ -499,11 +506,21 @@ std::optional<std::string> StreamReader::readIdentPayload(ValueTag tag)
 
 std::string StreamReader::readTextPayload(ValueTag tag)
 {
+    std::string text;
+    appendTextPayload(tag, text);
+    return text;
+}
+
+// Single-byte texts go straight into `out`; UTF-8 goes to code-page bytes
+// with no UTF-16 text in between, since a memo's lines may be a whole large
+// document.
+void StreamReader::appendTextPayload(ValueTag tag, std::string& out)
+{
     switch (tag) {
-    case ValueTag::Text8: return m_bytes.readShortString();
-    case ValueTag::Text32: return m_bytes.readBytes(m_bytes.readLongLength());
-    case ValueTag::Utf8: return platform::fromUtf8(m_bytes.readBytes(m_bytes.readLongLength()));
-    case ValueTag::Utf16: return platform::fromUtf16(m_bytes.readUtf16(m_bytes.readLongLength()));
+    case ValueTag::Text8: m_bytes.appendBytes(out, m_bytes.readByte()); return;
+    case ValueTag::Text32: m_bytes.appendBytes(out, m_bytes.readLongLength()); return;
+    case ValueTag::Utf8: platform::appendFromUtf8(out, m_bytes.readBytes(m_bytes.readLongLength())); return;
+    case ValueTag::Utf16: out += platform::fromUtf16(m_bytes.readUtf16(m_bytes.readLongLength())); return;
     default: failInvalidValue();
     }
 }

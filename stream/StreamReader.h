@@ -59,6 +59,7 @@ public:
     std::string readIdent() override;
     bool readBoolean() override;
     std::string readText() override;
+    void appendText(std::string& out) override;
     void readListBegin() override;
     void readListEnd() override;
     bool atListEnd() override;
@@ -101,6 +102,7 @@ private:
 
     std::optional<std::string> readIdentPayload(ValueTag tag);
     std::string readTextPayload(ValueTag tag);
+    void appendTextPayload(ValueTag tag, std::string& out);
     std::int64_t readIntegerPayload(ValueTag tag);
     [[noreturn]] static void fail(std::string message);
 

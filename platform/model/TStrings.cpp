@@ -21,14 +21,7 @@ const ClassInfo& TStrings::staticClassInfo()
                     w.writeStringLine(line);
                 w.writeListEnd();
             },
-            [](Persistent& o, ValueReader& r) {
-                std::vector<std::string> lines;
-                r.readListBegin();
-                while (!r.atListEnd())
-                    lines.push_back(r.readText());
-                r.readListEnd();
-                static_cast<TStrings&>(o).setStrings(std::move(lines));
-            },
+            [](Persistent& o, ValueReader& r) { static_cast<TStrings&>(o).readStrings(r); },
         }};
         return c;
     }();
@@ -36,5 +29,15 @@ const ClassInfo& TStrings::staticClassInfo()
 }
 
 const ClassInfo& TStrings::classInfo() const { return staticClassInfo(); }
+
+void TStrings::readStrings(ValueReader& reader)
+{
+    std::vector<std::string> lines;
+    reader.readListBegin();
+    while (!reader.atListEnd())
+        lines.push_back(reader.readText());
+    reader.readListEnd();
+    setStrings(std::move(lines));
+}
 
 } // namespace velmora::platform

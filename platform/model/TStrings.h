@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/model/Persistent.h"
+#include "platform/model/ValueFiler.h"
 
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ public:
 
     virtual std::vector<std::string> strings() const { return m_lines; }
     virtual void setStrings(std::vector<std::string> lines) { m_lines = std::move(lines); }
+    // The lines as a stream holds them: a list of texts. The stream's reader
+    // fails as its methods say.
+    virtual void readStrings(ValueReader& reader);
 
 private:
     std::vector<std::string> m_lines;

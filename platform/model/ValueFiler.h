@@ -29,6 +29,7 @@ public:
     virtual std::string readIdent() = 0;           // Symbol, False, True, Nil or End, as a name
     virtual bool readBoolean() = 0;                // False or True
     virtual std::string readText() = 0;            // any text tag, as single-byte text
+    virtual void appendText(std::string& out) = 0; // the same, appended to out
     virtual void readListBegin() = 0;              // requires ListBegin
     virtual void readListEnd() = 0;                // requires End
     virtual bool atListEnd() = 0;                  // the next tag is End

@@ -114,7 +114,32 @@ std::string toUtf8(std::string_view bytes, CodePage page)
 
 std::string fromUtf8(std::string_view utf8, CodePage page)
 {
-    return fromUtf16(utf16FromUtf8(utf8), page);
+    std::string out;
+    appendFromUtf8(out, utf8, page);
+    return out;
+}
+
+void appendFromUtf8(std::string& out, std::string_view utf8, CodePage page)
+{
+    // Never more characters than bytes; written through a pointer, as
+    // fromUtf16 does. A character beyond the BMP (a surrogate pair in UTF-16)
+    // is one '?', and so is U+FFFD, which no page holds.
+    const ReverseTable& reverse = reverseTable(page);
+    const std::size_t at = out.size();
+    out.resize(at + utf8.size());
+    char* next = out.data() + at;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto byte = static_cast<std::uint8_t>(utf8[pos]);
+        if (byte < 0x80) {
+            *next++ = static_cast<char>(byte);
+            ++pos;
+            continue;
+        }
+        const char32_t cp = decodeUtf8(utf8, pos);
+        const std::uint8_t mapped = cp < 0x10000 ? reverse[cp] : 0;
+        *next++ = mapped == 0 ? '?' : static_cast<char>(mapped);
+    }
+    out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 CodePage codePageForCharset(int charset)

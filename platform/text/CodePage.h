@@ -41,6 +41,8 @@ bool fitsCodePage(std::u16string_view text, CodePage page);
 // to U+FFFD first, which no page represents, so it becomes '?'.
 std::string toUtf8(std::string_view bytes, CodePage page = CodePage::Windows1252);
 std::string fromUtf8(std::string_view utf8, CodePage page = CodePage::Windows1252);
+// fromUtf8, appended to `out` with no UTF-16 text in between.
+void appendFromUtf8(std::string& out, std::string_view utf8, CodePage page = CodePage::Windows1252);
 
 // The code page a font character set draws through. The values are those a
 // font's Charset property holds; ANSI_CHARSET, DEFAULT_CHARSET and every set

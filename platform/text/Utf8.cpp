@@ -99,6 +99,8 @@ char32_t decodeOne(std::string_view bytes, std::size_t& pos)
 
 } // namespace
 
+char32_t decodeUtf8(std::string_view bytes, std::size_t& pos) { return decodeOne(bytes, pos); }
+
 std::string utf8FromUtf16(std::u16string_view text)
 {
     std::string out;

@@ -18,4 +18,8 @@ std::u16string utf16FromUtf8(std::string_view utf8);
 
 bool isValidUtf8(std::string_view bytes);
 
+// Decodes the character at bytes[pos] and moves pos past it: an ill-formed
+// sequence is one U+FFFD, as for utf16FromUtf8.
+char32_t decodeUtf8(std::string_view bytes, std::size_t& pos);
+
 } // namespace velmora::platform

@@ -7,6 +7,21 @@ namespace velmora::platform {
 
 std::vector<std::string> MemoLines::strings() const { return m_memo.lineTexts(); }
 
+void MemoLines::readStrings(ValueReader& reader)
+{
+    // NOTE: each line is followed by a line break, as in setStrings.
+    std::string text;
+    reader.readListBegin();
+    while (!reader.atListEnd()) {
+        reader.appendText(text);
+        text += "\r\n";
+        if (text.size() > TMemo::capacity)
+            throw MemoCapacityError();
+    }
+    reader.readListEnd();
+    m_memo.setText(std::move(text));
+}
+
 void MemoLines::setStrings(std::vector<std::string> lines)
 {
     // NOTE: every line, the last included, is followed by a line break, so

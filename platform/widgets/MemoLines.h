@@ -14,6 +14,9 @@ public:
 
     std::vector<std::string> strings() const override;
     void setStrings(std::vector<std::string> lines) override;
+    // Straight into the memo's text, line by line: a preservation file may
+    // hold a whole large document, which is then never a list of strings.
+    void readStrings(ValueReader& reader) override;
 
 private:
     TMemo& m_memo;
