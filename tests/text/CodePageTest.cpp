@@ -4,11 +4,13 @@
 
 #include <string>
 
+using velmora::platform::appendFromUtf8;
 using velmora::platform::CodePage;
 using velmora::platform::codePageForCharset;
 using velmora::platform::fitsCodePage;
 using velmora::platform::fromUtf16;
 using velmora::platform::fromUtf8;
+using velmora::platform::utf16FromUtf8;
 using velmora::platform::toUtf16;
 using velmora::platform::toUtf8;
 
@@ -146,6 +148,26 @@ TEST(CodePage, Utf8Conveniences)
     EXPECT_EQ(fromUtf8("\xD0\x96", CodePage::Windows1251), "\xC6");
     // Broken UTF-8 must come out as visible '?', not as dropped or raw bytes.
     EXPECT_EQ(fromUtf8("a\xFF" "b\xE2\x82"), "a?b?");
+}
+
+// UTF-8 straight to code-page bytes gives what the way through UTF-16
+// gives: catches a character beyond the BMP, an ill-formed sequence or a
+// character the page lacks that comes out other than as one '?', and text
+// appended anywhere but at the end.
+TEST(CodePage, Utf8StraightToThePageAgreesWithUtf16)
+{
+    const std::string inputs[] = {
+        "plain ASCII", "caf\xC3\xA9 \xE2\x82\xAC \xC5\x93uvre", "\xD0\x96\xD0\xB6", "x\xF0\x9F\x98\x80y",
+        "a\xFF" "b\xE2\x82", "\xED\xA0\x80", "\xC0\xAF", "\xEF\xBF\xBD", std::string("\0z\xC2\x80", 4), "\xE0\xB8\x81",
+    };
+    for (CodePage page : allPages) {
+        for (const std::string& utf8 : inputs) {
+            std::string out = "before|";
+            appendFromUtf8(out, utf8, page);
+            EXPECT_EQ(out, "before|" + fromUtf16(utf16FromUtf8(utf8), page))
+                << "page " << static_cast<int>(page) << ": " << utf8;
+        }
+    }
 }
 
 TEST(CodePage, CharsetsChooseTheirPage)

@@ -11,6 +11,7 @@
 #include "platform/widgets/TOpenDialog.h"
 #include "platform/widgets/TSaveDialog.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -193,6 +194,54 @@ TEST_F(FileCommands, NothingToLoseNeverPrompts)
     EXPECT_EQ(view(), (DocumentView{"", "", "Sans titre - Scribane", ""}));
     EXPECT_TRUE(person.watch([&] { closeBox(); }).empty());
     EXPECT_FALSE(windowOpen());
+}
+
+// Keys that take the text back to what was loaded or saved leave nothing to
+// lose; a key left in is a change. Catches a snapshot that drifts from the
+// text under edits, or that a save or a load does not take anew.
+TEST_F(FileCommands, KeysBackToTheSavedTextLeaveNothingToLose)
+{
+    QWidget* memo = m_form->Memo1->widget();
+    const auto key = [memo](Qt::Key k, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(memo, &press);
+    };
+    Person person;
+    openFile("autre.txt");
+    m_form->Memo1->select(3, 3);
+    key(Qt::Key_X, QStringLiteral("x"));
+    key(Qt::Key_Backspace);
+    EXPECT_TRUE(person.watch([&] { choose(m_form->nouveau1); }).empty()) << "typed and deleted";
+
+    openFile("autre.txt");
+    key(Qt::Key_X, QStringLiteral("x"));
+    m_form->Memo1->undo();
+    EXPECT_TRUE(person.watch([&] { choose(m_form->nouveau1); }).empty()) << "typed and undone";
+
+    openFile("autre.txt");
+    key(Qt::Key_X, QStringLiteral("x"));
+    EXPECT_TRUE(person.watch([&] { choose(m_form->Enregistrer1); }).empty());
+    EXPECT_EQ(readFile(path("autre.txt")), std::string("x") + otherText);
+    key(Qt::Key_Y, QStringLiteral("y"));
+    key(Qt::Key_Backspace);
+    EXPECT_TRUE(person.watch([&] { closeBox(); }).empty()) << "saved, then typed and deleted";
+    ASSERT_FALSE(windowOpen());
+}
+
+// After an undo of the step that went back to the saved text, the text
+// differs again and the close request asks.
+TEST_F(FileCommands, UndoOfAnUndoIsAChangeAgain)
+{
+    QWidget* memo = m_form->Memo1->widget();
+    openFile("autre.txt");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(memo, &press);
+    m_form->Memo1->undo();
+    m_form->Memo1->undo();
+    Person person;
+    person.clicks("Cancel");
+    EXPECT_EQ(kinds(person.watch([&] { closeBox(); })), std::vector{Kind::Box});
+    EXPECT_EQ(m_form->Memo1->text(), std::string("x") + otherText);
 }
 
 // A new document that receives exactly the text last saved (a paste to
