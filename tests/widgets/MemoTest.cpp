@@ -1,7 +1,10 @@
+#include "platform/io/MemorySource.h"
 #include "platform/model/IdentTables.h"
 #include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/qt/EditView.h"
+#include "stream/StreamReader.h"
+#include "tests/support/StreamBytes.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -215,6 +218,25 @@ TEST(MemoLines, StreamLinesSurviveARoundTrip)
     }
     memo.lines().setStrings({"a", "b"});
     EXPECT_EQ(memo.text(), "a\r\nb\r\n");
+}
+
+// A stream's lines in every text form go straight into the memo's text,
+// each followed by a line break: catches a form decoded other than as
+// single-byte text, bytes lost at the 4096-byte refills of the reader, and a
+// line break missing or doubled between lines.
+TEST(MemoLines, StreamLinesOfEveryTextFormMakeTheText)
+{
+    using namespace velmora::test;
+    const std::string longText(5000, 'L');
+    const std::string lines = bytes({0x01}) + text8("court") + bytes({0x0C}) + le32(5000) + longText +
+                              bytes({0x14}) + le32(9) + "caf\xC3\xA9 \xE2\x82\xAC" + bytes({0x14}) + le32(4) +
+                              "\xF0\x9F\x98\x80" + bytes({0x12}) + le32(2) + bytes({0xE9, 0x00, 0x16, 0x04}) +
+                              bytes({0x06, 0x00}) + text8("a\rb") + end;
+    const std::string stream = signature + str("TMemo") + str("") + entry("Lines.Strings", lines) + end + end;
+    TMemo memo(nullptr);
+    MemorySource source(stream);
+    velmora::stream::StreamReader(source).readRoot(memo);
+    EXPECT_EQ(memo.text(), "court\r\n" + longText + "\r\ncaf\xE9 \x80\r\n?\r\n\xE9?\r\n\r\na\r\nb\r\n");
 }
 
 const std::string longLine =
