@@ -21,8 +21,6 @@ public:
     // Ends the text: a CR left waiting becomes a line break of its own.
     void finish();
 
-    // The text so far (without a CR still waiting for its step).
-    const std::string& text() const { return m_text; }
     std::size_t size() const { return m_text.size() + (m_pendingCr ? 2 : 0); }
 
 private:
