@@ -26,6 +26,7 @@
 //   edit_bench [--repeat N] [--folder DIR] [--large]
 
 #include "bench/support/ChildProcess.h"
+#include "bench/support/Documents.h"
 #include "core/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/text/CodePage.h"
@@ -69,33 +70,6 @@ double fileMb(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<double>(st.st_size) / (1024.0 * 1024.0) : 0;
-}
-
-// --- the documents -----------------------------------------------------------
-
-// Prose with the accented letters of the code page, the same in every run:
-// lines of 20 to 120 characters with LF ends, or one single line.
-void makeDocument(const std::string& path, std::size_t bytes, bool oneLine)
-{
-    static const char* const words[] = {"le", "texte", "\xE9t\xE9", "fen\xEAtre", "na\xEFve", "co\xFBt",
-                                        "gar\xE7on", "d\xE9j\xE0", "ligne", "document", "\x9C" "uvre", "caf\xE9"};
-    std::string text;
-    text.reserve(bytes + 256);
-    unsigned seed = 12345;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7FFF;
-    };
-    while (text.size() < bytes) {
-        const std::size_t length = 20 + next() % 100;
-        const std::size_t start = text.size();
-        while (text.size() - start < length) {
-            text += words[next() % std::size(words)];
-            text += ' ';
-        }
-        text.back() = oneLine ? ' ' : '\n';
-    }
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 // --- in a child process --------------------------------------------------------
@@ -327,26 +301,6 @@ int measureStartFloor(const std::string& file)
 
 using bench::runChild;
 
-// The median of each figure over `repeat` runs; peaks and the longest
-// blocks take the largest.
-Figures measure(const std::vector<std::string>& arguments, int repeat)
-{
-    std::map<std::string, std::vector<double>> runs;
-    for (int i = 0; i < repeat; ++i) {
-        for (const auto& [key, value] : runChild(arguments))
-            runs[key].push_back(value);
-    }
-    Figures figures;
-    for (auto& [key, values] : runs) {
-        std::sort(values.begin(), values.end());
-        const bool worst = key.find("peak") != std::string::npos || key.find("blocked") != std::string::npos ||
-                           key.find("max") != std::string::npos;
-        figures[key] = worst ? values.back() : values[values.size() / 2];
-        figures[key + "_median"] = values[values.size() / 2];
-    }
-    return figures;
-}
-
 double at(const Figures& f, const char* key) { return f.count(key) ? f.at(key) : -1; }
 
 bool line(const char* what, double value, const char* unit, double limit, const char* against)
@@ -380,16 +334,16 @@ int runAll(int repeat, std::string folder, bool large)
     const std::string big = folder + "/lines-100.txt";
     const std::string lines20 = folder + "/lines-20.txt";
     const std::string line20 = folder + "/line-20.txt";
-    makeDocument(big, std::size_t{100} << 20, false);
-    makeDocument(lines20, std::size_t{20} << 20, false);
-    makeDocument(line20, std::size_t{20} << 20, true);
+    bench::makeProse(big, std::size_t{100} << 20, bench::LineBreaks::Lf);
+    bench::makeProse(lines20, std::size_t{20} << 20, bench::LineBreaks::Lf);
+    bench::makeProse(line20, std::size_t{20} << 20, bench::LineBreaks::None);
     const double bigMb = fileMb(big);
 
     bool met = true;
     std::printf("edit_bench: medians of %d run(s); blocks and peaks are the worst run.\n\n", repeat);
 
-    const Figures floor = measure({"floor", big}, repeat);
-    const Figures open = measure({"open", big, "1"}, repeat);
+    const Figures floor = bench::measureRepeated({"floor", big}, repeat);
+    const Figures open = bench::measureRepeated({"open", big, "1"}, repeat);
     std::printf("100 MB of short lines, wrapped (floor %.1f ms)\n", at(floor, "floor_ms"));
     met &= line("open until idle", at(open, "open_ms"), "ms", 5 * at(floor, "floor_ms"), "5 x floor");
     met &= blockLine("longest block during the open", open, "blocked_ms");
@@ -402,8 +356,8 @@ int runAll(int repeat, std::string folder, bool large)
     met &= line("key at the end to its paint (longest)", at(open, "key_max_ms"), "ms", 16, "");
     met &= line("save", at(open, "save_ms"), "ms", 1.5 * at(open, "plain_save_ms"), "1.5 x copy + write + fsync");
 
-    const Figures shortLines = measure({"open", lines20, "0"}, repeat);
-    const Figures oneLine = measure({"open", line20, "0"}, repeat);
+    const Figures shortLines = bench::measureRepeated({"open", lines20, "0"}, repeat);
+    const Figures oneLine = bench::measureRepeated({"open", line20, "0"}, repeat);
     std::printf("\n20 MB without a line break against 20 MB of short lines (%.1f ms)\n", at(shortLines, "open_ms"));
     met &= line("open until idle", at(oneLine, "open_ms"), "ms", 2 * at(shortLines, "open_ms"), "2 x short lines");
     met &= blockLine("longest block during the open", oneLine, "blocked_ms");
@@ -419,9 +373,9 @@ int runAll(int repeat, std::string folder, bool large)
     runChild({"prepare", bigHome, big});
     const std::string sav = bigHome + "/Preserve/TForm1.sav";
     const double savMb = fileMb(sav);
-    const Figures emptyStart = measure({"start", emptyHome}, repeat);
-    const Figures bigStart = measure({"start", bigHome}, repeat);
-    const Figures savFloor = measure({"savfloor", sav}, repeat);
+    const Figures emptyStart = bench::measureRepeated({"start", emptyHome}, repeat);
+    const Figures bigStart = bench::measureRepeated({"start", bigHome}, repeat);
+    const Figures savFloor = bench::measureRepeated({"savfloor", sav}, repeat);
     std::printf("\nStart with a preservation file of %.0f MB (empty start %.1f ms, its floor %.1f ms)\n", savMb,
                 at(emptyStart, "start_ms"), at(savFloor, "sav_floor_ms"));
     met &= line("start to first paint", at(bigStart, "start_ms"), "ms",
@@ -430,8 +384,8 @@ int runAll(int repeat, std::string folder, bool large)
 
     if (large) {
         const std::string huge = folder + "/lines-500.txt";
-        makeDocument(huge, std::size_t{500} << 20, false);
-        const Figures hugeOpen = measure({"open", huge, "0"}, 1);
+        bench::makeProse(huge, std::size_t{500} << 20, bench::LineBreaks::Lf);
+        const Figures hugeOpen = bench::measureRepeated({"open", huge, "0"}, 1);
         std::printf("\n500 MB of short lines\n");
         met &= line("opens (until idle)", at(hugeOpen, "open_ms"), "ms", 1e9, "");
         std::printf("  peak memory %.0f MB\n", at(hugeOpen, "open_peak_mb"));

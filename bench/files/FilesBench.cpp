@@ -22,6 +22,7 @@
 //   files_bench [--sizes 1,20,100] [--repeat N] [--folder DIR]
 
 #include "bench/support/ChildProcess.h"
+#include "bench/support/Documents.h"
 #include "core/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/text/CodePage.h"
@@ -58,59 +59,21 @@ namespace {
 constexpr int windowWidth = 915;
 constexpr int windowHeight = 531;
 
-enum class LineEnds { Lf, CrLf, Mixed };
-
 struct LineEndKind {
-    LineEnds kind;
+    bench::LineBreaks kind;
     const char* name;
 };
 
 constexpr std::array lineEndKinds{
-    LineEndKind{LineEnds::Lf, "LF"},
-    LineEndKind{LineEnds::CrLf, "CRLF"},
-    LineEndKind{LineEnds::Mixed, "mixed"},
+    LineEndKind{bench::LineBreaks::Lf, "LF"},
+    LineEndKind{bench::LineBreaks::CrLf, "CRLF"},
+    LineEndKind{bench::LineBreaks::Mixed, "mixed"},
 };
 
 using bench::elapsedMs;
 using bench::Figures;
 using bench::peakMb;
 using bench::report;
-
-// --- the documents -----------------------------------------------------------
-
-// Prose of varied line lengths with the accented letters of the code page,
-// the same for every run.
-void makeDocument(const std::string& path, std::size_t bytes, LineEnds ends)
-{
-    static const char* const words[] = {"le",     "texte",  "\xE9t\xE9", "fen\xEAtre", "na\xEFve",
-                                        "co\xFBt", "gar\xE7on", "d\xE9j\xE0", "ligne", "document",
-                                        "un",     "\x9C" "uvre", "caf\xE9", "\xE0",   "programme"};
-    static const char* const breaks[] = {"\n", "\r\n", "\r"};
-    std::string text;
-    text.reserve(bytes + 256);
-    unsigned seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7FFF;
-    };
-    int line = 0;
-    while (text.size() < bytes) {
-        const unsigned length = 20 + next() % 100;
-        const std::size_t start = text.size();
-        while (text.size() - start < length) {
-            text += words[next() % std::size(words)];
-            text += ' ';
-        }
-        text.back() = '.';
-        switch (ends) {
-        case LineEnds::Lf: text += '\n'; break;
-        case LineEnds::CrLf: text += "\r\n"; break;
-        case LineEnds::Mixed: text += breaks[line % 3]; break;
-        }
-        ++line;
-    }
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // --- the measurements, each in a process of its own ------------------------
 
@@ -269,26 +232,10 @@ int measureCommands(int argc, char** argv, const std::string& file, bool wrap)
 
 // --- the run ------------------------------------------------------------------
 
-// Runs one measurement in a fresh process and reads its figures.
-Figures runChild(const std::string& what, const std::string& file, bool wrap)
-{
-    return bench::runChild({what, file, wrap ? "1" : "0"});
-}
-
-// The median of each figure over `repeat` runs; peaks take the largest.
+// Runs one measurement `repeat` times, each in a fresh process.
 Figures measure(const std::string& what, const std::string& file, bool wrap, int repeat)
 {
-    std::map<std::string, std::vector<double>> runs;
-    for (int i = 0; i < repeat; ++i) {
-        for (const auto& [key, value] : runChild(what, file, wrap))
-            runs[key].push_back(value);
-    }
-    Figures figures;
-    for (auto& [key, values] : runs) {
-        std::sort(values.begin(), values.end());
-        figures[key] = key.find("peak") != std::string::npos ? values.back() : values[values.size() / 2];
-    }
-    return figures;
+    return bench::measureRepeated({what, file, wrap ? "1" : "0"}, repeat);
 }
 
 std::vector<int> parseSizes(const std::string& list)
@@ -329,7 +276,7 @@ int runAll(const std::vector<int>& sizes, int repeatOverride, std::string folder
         const int repeat = repeatOverride > 0 ? repeatOverride : size <= 1 ? 7 : size <= 20 ? 3 : 1;
         for (const LineEndKind& ends : lineEndKinds) {
             const std::string file = folder + "/doc-" + std::to_string(size) + "-" + ends.name + ".txt";
-            makeDocument(file, static_cast<std::size_t>(size) << 20, ends.kind);
+            bench::makeProse(file, static_cast<std::size_t>(size) << 20, ends.kind);
             const double fileMb = static_cast<double>(std::ifstream(file, std::ios::binary | std::ios::ate).tellg()) /
                                   (1024.0 * 1024.0);
             const Figures floor = measure("floor", file, false, repeat);

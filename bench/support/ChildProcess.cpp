@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fcntl.h>
@@ -65,6 +66,24 @@ Figures runChild(const std::vector<std::string>& arguments)
         const std::size_t eq = field.find('=');
         if (eq != std::string::npos)
             figures[field.substr(0, eq)] = std::stod(field.substr(eq + 1));
+    }
+    return figures;
+}
+
+Figures measureRepeated(const std::vector<std::string>& arguments, int repeat)
+{
+    std::map<std::string, std::vector<double>> runs;
+    for (int i = 0; i < repeat; ++i) {
+        for (const auto& [key, value] : runChild(arguments))
+            runs[key].push_back(value);
+    }
+    Figures figures;
+    for (auto& [key, values] : runs) {
+        std::sort(values.begin(), values.end());
+        const bool worst = key.find("peak") != std::string::npos || key.find("blocked") != std::string::npos ||
+                           key.find("max") != std::string::npos;
+        figures[key] = worst ? values.back() : values[values.size() / 2];
+        figures[key + "_median"] = values[values.size() / 2];
     }
     return figures;
 }

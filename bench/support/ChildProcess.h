@@ -20,6 +20,10 @@ void report(const Figures& figures);
 // Runs this program again as `program --child arguments...` and reads the
 // figures it reports; a child that fails is said on standard error.
 Figures runChild(const std::vector<std::string>& arguments);
+// Runs the child `repeat` times: each figure is the median of its runs, except
+// peaks and blocks ("peak", "blocked" or "max" in the name), which take the
+// worst run; "NAME_median" keeps each figure's median beside it.
+Figures measureRepeated(const std::vector<std::string>& arguments, int repeat);
 // Writing `bytes` to a new `file` in one go and flushing it to disk: the
 // least a save does. The file is removed again.
 double plainWriteMs(std::string_view bytes, const std::string& file);
