@@ -13,6 +13,18 @@ expect_frame() {
     [[ $now == "$frame" ]] || fail "$what came back at $now, first at $frame"
 }
 
+# At the first showing notes window WID's settled frame in the caller's
+# `first`; at every later showing fails unless the window comes back there.
+expect_first_frame() {
+    local wid=$1 showing=$2 what=$3
+    if ((showing == 1)); then
+        first=$(settled_frame "$wid")
+        log "$what at $first"
+    else
+        expect_frame "$wid" "$first" "$what (showing $showing)"
+    fi
+}
+
 show_again() {
     local main window first showing
     main=$(settled_frame "$E2E_WINDOW")
@@ -22,12 +34,7 @@ show_again() {
         focus "$E2E_WINDOW"
         key ctrl+g
         window=$(wait_window "$GOTO_TITLE")
-        if ((showing == 1)); then
-            first=$(settled_frame "$window")
-            log "go-to-line window at $first"
-        else
-            expect_frame "$window" "$first" "the go-to-line window (showing $showing)"
-        fi
+        expect_first_frame "$window" "$showing" "the go-to-line window"
         focus "$window"
         key Escape
         wait_gone "$GOTO_TITLE"
@@ -38,12 +45,7 @@ show_again() {
         focus "$E2E_WINDOW"
         key alt+f Left Return
         window=$(wait_window "$ABOUT_TITLE")
-        if ((showing == 1)); then
-            first=$(settled_frame "$window")
-            log "About box at $first"
-        else
-            expect_frame "$window" "$first" "the About box (showing $showing)"
-        fi
+        expect_first_frame "$window" "$showing" "the About box"
         focus "$window"
         key Return
         E2E_WINDOW=$(wait_window "$UNTITLED_TITLE")
@@ -64,12 +66,7 @@ show_again() {
                 key Return
                 wait_gone Confirm
             fi
-            if ((showing == 1)); then
-                first=$(settled_frame "$window")
-                log "$title dialog at $first"
-            else
-                expect_frame "$window" "$first" "the $title dialog (showing $showing)"
-            fi
+            expect_first_frame "$window" "$showing" "the $title dialog"
             focus "$window"
             key Escape
             wait_gone "$title"
