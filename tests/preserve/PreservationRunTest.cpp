@@ -262,7 +262,7 @@ TEST(Restart, BringsBackPlaceSizeWrappingFontFileAndTitle)
     // the window.
     QWidget* window = form->widget();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::qWaitFor([&] { return window->frameGeometry() == QRect(40, 60, 700, 420); }, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(40, 60, 700, 420); }, 1000));
     EXPECT_EQ(window->frameGeometry(), QRect(40, 60, 700, 420));
     EXPECT_EQ(form->Memo1->scrollBars(), ssBoth);
     EXPECT_FALSE(form->Retoureautomatiquelaligne1->checked());
