@@ -42,6 +42,8 @@ cp "$here"/corpus/* "$work"/
 "$build/tests/fuzz/make_stream_corpus" "$work"
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The leak reports of the system libraries behind Qt are suppressed by the
+# application object itself in a sanitized build.
+export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 exec "$build/tests/fuzz/$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict="$here/stream.dict" -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 "$work"
