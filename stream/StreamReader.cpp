@@ -419,6 +419,27 @@ void StreamReader::appendText(std::string& out)
     appendTextPayload(tag, out);
 }
 
+// Single-byte texts are passed over unread; UTF-8 and UTF-16 texts are
+// decoded into one scratch text, since their single-byte length is known
+// only once decoded. Either way the failures are those of appendText.
+std::size_t StreamReader::skipText()
+{
+    ValueTag tag = m_bytes.readTag();
+    std::size_t length = 0;
+    switch (tag) {
+    case ValueTag::Text8: length = m_bytes.readByte(); break;
+    case ValueTag::Text32: length = m_bytes.readLongLength(); break;
+    default:
+        if (!isTextTag(tag))
+            failInvalidValue();
+        m_skipped.clear();
+        appendTextPayload(tag, m_skipped);
+        return m_skipped.size();
+    }
+    m_bytes.skipBytes(length);
+    return length;
+}
+
 void StreamReader::readListBegin()
 {
     if (nextTag() != ValueTag::ListBegin) {

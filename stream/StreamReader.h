@@ -60,6 +60,7 @@ public:
     bool readBoolean() override;
     std::string readText() override;
     void appendText(std::string& out) override;
+    std::size_t skipText() override;
     void readListBegin() override;
     void readListEnd() override;
     bool atListEnd() override;
@@ -115,6 +116,7 @@ private:
     std::unordered_set<const platform::Component*> m_inLoaded; // m_loaded, once indexed
     bool m_loadedIndexed = false;
     std::vector<PendingReference> m_pending;
+    std::string m_skipped; // a decoded text that skipText measures
 };
 
 } // namespace velmora::stream
