@@ -52,18 +52,19 @@ StreamReader::~StreamReader()
 
 Component& StreamReader::readRoot(Component& root)
 {
-    // A failure tells how far into the stream it was found. A naming
-    // failure comes from the component model; in a stream it is a stream
-    // that cannot be read like any other.
+    // A failure tells where the item it refuses starts: the signature, a
+    // record, a property entry or an end byte. A naming failure comes from
+    // the component model; in a stream it is a stream that cannot be read
+    // like any other.
     try {
         readStream(root);
     } catch (ReadError& error) {
         if (!error.offset())
-            error.setOffset(position());
+            error.setOffset(m_item);
         throw;
     } catch (const platform::ComponentError& error) {
         ReadError located(error.message());
-        located.setOffset(position());
+        located.setOffset(m_item);
         throw located;
     }
     return root;
@@ -77,8 +78,10 @@ void StreamReader::readStream(Component& root)
     m_loadedIndexed = false;
     m_pending.clear();
 
+    m_item = position();
     if (m_bytes.readBytes(Signature.size()) != Signature)
         fail(messages::invalidStreamFormat.text());
+    m_item = position();
     bool existing = false;
     readPrefix(&existing);
     m_bytes.readShortString(); // The class name: a stream is read into whatever root it is given.
@@ -126,9 +129,12 @@ void StreamReader::readRecordBodies(Component& root)
     try {
         while (!open.empty()) {
             OpenRecord& record = open.back();
+            m_item = position(); // a property entry, a record or an end byte
             if (!record.inChildren) {
-                while (m_bytes.peekByte() != 0)
+                while (m_bytes.peekByte() != 0) {
                     readProperty(*record.component);
+                    m_item = position();
+                }
                 m_bytes.readByte();
                 record.inChildren = true;
             } else if (m_bytes.peekByte() != 0) {
@@ -203,12 +209,15 @@ void StreamReader::endRecord(const OpenRecord& record)
 
 void StreamReader::readProperty(Component& component)
 {
-    std::string path = m_bytes.readShortString();
+    m_entry.offset = m_item;
+    m_entry.path = m_bytes.readShortString();
+    m_entry.component = component.name().empty() ? component.classInfo().name : component.name();
     try {
-        readPropertyValue(component, path);
+        readPropertyValue(component, m_entry.path);
     } catch (const platform::Error& error) {
-        const std::string& who = component.name().empty() ? component.classInfo().name : component.name();
-        fail(errorReading(who, path, error.message()));
+        ReadError wrapped(errorReading(m_entry.component, m_entry.path, error.message()));
+        wrapped.setOffset(m_entry.offset);
+        throw wrapped;
     }
 }
 
@@ -363,7 +372,7 @@ void StreamReader::readObjectValue(Persistent& object, const PropertyInfo& prope
     std::optional<std::string> name = readIdentPayload(tag);
     if (!name)
         failInvalidValue();
-    m_pending.push_back({&object, &property, std::move(*name)});
+    m_pending.push_back({&object, &property, std::move(*name), m_entry.component, m_entry.path, m_entry.offset});
 }
 
 void StreamReader::resolveReferences()
@@ -372,6 +381,14 @@ void StreamReader::resolveReferences()
         Component* target = m_root->findComponent(pending.name);
         if (!target && platform::sameName(pending.name, "Owner"))
             target = m_root;
+        // A component of another class (a memo named as the menu) would
+        // leave the property without one, and the file written at the end
+        // without the entry, so the stream is refused as for a bad value.
+        if (target && pending.property->takesReference && !pending.property->takesReference(*target)) {
+            ReadError refused(errorReading(pending.component, pending.path, messages::invalidPropertyValue.text()));
+            refused.setOffset(pending.offset);
+            throw refused;
+        }
         if (target)
             pending.property->setReference(*pending.object, target);
     }

@@ -139,7 +139,7 @@ void TControl::setParent(TWinControl* parent)
 
 void TControl::attachToParent(Component* parent)
 {
-    if (auto* window = dynamic_cast<TWinControl*>(parent))
+    if (auto* window = dynamic_cast<TWinControl*>(parent); window && window->holdsControls())
         setParent(window);
 }
 

@@ -114,6 +114,10 @@ public:
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool wrap);
 
+    // The text fills the control: a control inside it would hide the text
+    // it covers, so a stream that puts one there is refused.
+    bool holdsControls() const override { return false; }
+
     EventBinding onChange;
     EventBinding onDragDrop;
 

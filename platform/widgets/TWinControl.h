@@ -33,6 +33,9 @@ public:
     // Lays out the aligned controls in the client area, once there is one.
     void realign();
     virtual bool alignsControls() const { return true; }
+    // Whether controls may be placed inside it; one that shows its own
+    // content all over (an edit control) holds none.
+    virtual bool holdsControls() const { return true; }
     // Gives the windowed controls the Qt tab chain of their tab orders.
     void applyTabOrder();
 

@@ -150,6 +150,30 @@ const DamagedFile damagedFiles[] = {
          return bytes.insert(bytes.size() - 2, str("TMemo") + str("Extra") + std::string(2, '\0'));
      },
      "Cannot place Extra inside Timer1"},
+    // The edit control inside the hidden one: the window would show no edit
+    // area, and be written back so.
+    {"the edit control inside the hidden one",
+     [] {
+         std::string bytes = writtenFile();
+         std::size_t start = recordStart(bytes, "TMemo", "Memo1");
+         std::size_t end = recordStart(bytes, "TMemo", "Memo2");
+         std::string memo = bytes.substr(start, end - start);
+         bytes.erase(start, end - start);
+         // Memo2's children end just before the menu's record.
+         return bytes.insert(recordStart(bytes, "TMainMenu", "MainMenu1") - 1, memo);
+     },
+     "Cannot place Memo1 inside Memo2"},
+    // References of the wrong class: the window would lose its menu bar, or
+    // the entry, in this run and in every file written after it.
+    {"the menu naming the edit control",
+     [] { return replacedOnce(writtenFile(), entryName("Menu") + "\x07\x09MainMenu1", entryName("Menu") + "\x07\x05Memo1"); },
+     "Error reading Form1.Menu: Invalid property value"},
+    {"the window menu naming the edit control",
+     [] { return replacedOnce(writtenFile(), entryName("WindowMenu") + "\x07\x07Ovrire1", entryName("WindowMenu") + "\x07\x05Memo1"); },
+     "Error reading Form1.WindowMenu: Invalid property value"},
+    {"the active control naming the menu",
+     [] { return replacedOnce(writtenFile(), entryName("ActiveControl") + "\x07\x05Memo1", entryName("ActiveControl") + "\x07\x09MainMenu1"); },
+     "Error reading Form1.ActiveControl: Invalid property value"},
 };
 
 class DamagedPreservationFile : public ::testing::TestWithParam<DamagedFile> {};
@@ -203,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedPreservationFile, ::testing::ValuesIn(dam
                              return name;
                          });
 
-// The failure of a damaged value is found right after the value's tag, and
-// the box names it a file that cannot be read; an unknown class has a kind
+// The failure of a damaged value points at the start of its entry, and the
+// box names it a file that cannot be read; an unknown class has a kind
 // of its own.
 TEST(DamagedPreservationFileKind, TellsTheKindAndWhereTheFailureWasFound)
 {
@@ -218,7 +242,7 @@ TEST(DamagedPreservationFileKind, TellsTheKindAndWhereTheFailureWasFound)
     } cases[] = {
         {"a text where the font height goes", bytes,
          "The preservation file cannot be read: it is damaged or was not written by this program",
-         writtenFile().find(from) + entryName("Font.Height").size() + 1},
+         writtenFile().find(from)},
         {"another window's layout", velmora::ui::builtInLayoutStream("TOKBOTTOMDLG").value(),
          "The preservation file names a class the window does not know", std::nullopt},
     };
