@@ -336,6 +336,8 @@ std::int64_t StreamReader::readSetValue(const PropertyInfo& property)
             }
             failInvalidValue();
         }
+        // A set holds 32 members at most: a member of a larger element type
+        // has no bit to go in and is dropped, as the format has it.
         if (*ordinal <= 31)
             mask |= std::uint32_t{1} << *ordinal;
     }
@@ -377,6 +379,9 @@ void StreamReader::readObjectValue(Persistent& object, const PropertyInfo& prope
 
 void StreamReader::resolveReferences()
 {
+    // A name that finds no component leaves the property without one: the
+    // component may have been renamed or left out of the file by hand, and
+    // an empty reference costs nothing more than the entry itself.
     for (const PendingReference& pending : m_pending) {
         Component* target = m_root->findComponent(pending.name);
         if (!target && platform::sameName(pending.name, "Owner"))

@@ -94,11 +94,16 @@ void TForm::applyWindowFlags()
         m_window->show();
 }
 
+// A title bar shows a few hundred characters, and the window system refuses
+// a title of megabytes (the window would never be shown): it is given the
+// caption's start, and the caption itself stays whole.
+constexpr std::size_t maxTitleLength = 4096;
+
 void TForm::setCaption(const std::string& caption)
 {
     m_caption = caption;
     if (m_window)
-        m_window->setWindowTitle(toQString(caption));
+        m_window->setWindowTitle(toQString(std::string_view(caption).substr(0, maxTitleLength)));
 }
 
 FrameExtents TForm::frame() const { return m_window ? m_window->frame() : FrameExtents{}; }

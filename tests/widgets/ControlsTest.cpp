@@ -2,6 +2,7 @@
 #include "platform/model/ShortCut.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TEdit.h"
+#include "platform/widgets/TForm.h"
 #include "platform/widgets/TMainMenu.h"
 #include "platform/widgets/TMenuItem.h"
 #include "platform/widgets/TTimer.h"
@@ -35,6 +36,22 @@ struct Counter {
                      }};
     EventBinding binding() { return {&target, &info}; }
 };
+
+// A caption of megabytes that a stream may carry: the window is shown with
+// the caption's start in its title bar, and the caption stays whole for the
+// file written at the end.
+TEST(Form, ACaptionOfMegabytesIsShownCutAndKeptWhole)
+{
+    const std::string caption = std::string(16 << 20, 'c') + "fin";
+    TForm form(nullptr);
+    form.setCaption(caption);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.widget()->isVisible());
+    EXPECT_EQ(form.caption(), caption);
+    EXPECT_LE(form.widget()->windowTitle().size(), 4096);
+    EXPECT_TRUE(form.widget()->windowTitle().startsWith(QStringLiteral("ccc")));
+}
 
 TEST(Edit, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
 {
