@@ -38,8 +38,16 @@ TForm::TForm(Component* owner)
 TForm::~TForm()
 {
     WindowList::instance().remove(this);
-    if (m_window)
-        m_window->hide();
+    // The window's widgets go first, all in one pass: taken out of the
+    // window one by one, as each control's end would do, every one of them
+    // would walk the window's focus chain, and a window of many controls
+    // would take the square of their number to go. The controls find their
+    // widgets gone.
+    if (FormWindow* window = m_window) {
+        window->hide();
+        m_window = nullptr;
+        delete window;
+    }
     destroyComponents();
 }
 
