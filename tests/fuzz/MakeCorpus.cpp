@@ -58,7 +58,9 @@ std::string longLength(std::size_t n) { return le32(static_cast<std::int32_t>(n)
 // side.
 std::string menuStream(std::size_t count, bool nested)
 {
-    const std::string item = str("TFakeMenuItem") + str("") + entry("Caption", text8("e")) + end;
+    // Captions only side by side, so that the deep tree stays under the
+    // fuzzers' length.
+    const std::string item = str("TFakeMenuItem") + str("") + (nested ? "" : entry("Caption", text8("e"))) + end;
     std::string menu = str("TFakeMenu") + str("MainMenu1") + end +
                        (nested ? repeated(item, count) + std::string(count, '\\0') : repeated(item + end, count)) + end;
     return signature + str("TFakeWindow") + str("Form1") + end + menu + end;

@@ -53,6 +53,65 @@ TEST(Form, ACaptionOfMegabytesIsShownCutAndKeptWhole)
     EXPECT_TRUE(form.widget()->windowTitle().startsWith(QStringLiteral("ccc")));
 }
 
+// The actions a Qt menu shows, in order, through its chain of "…"
+// drop-downs, and how many widgets the chain has.
+std::vector<QAction*> shownActions(QWidget* widget, int* widgets)
+{
+    std::vector<QAction*> shown;
+    *widgets = 0;
+    while (widget) {
+        ++*widgets;
+        QWidget* next = nullptr;
+        for (QAction* a : widget->actions()) {
+            if (a->menu() && a->text() == QStringLiteral("\u2026"))
+                next = a->menu();
+            else
+                shown.push_back(a);
+        }
+        widget = next;
+    }
+    return shown;
+}
+
+// A menu bar of more entries than one Qt widget holds shows them all, in
+// menu order, through its chain of drop-downs, after entries are added at
+// the end, put in the middle and taken from anywhere; once short again it
+// is one widget. Catches an entry lost or doubled at a run's edge, and a
+// chain left longer than its entries need.
+TEST(MainMenu, ALongMenuShowsEveryEntryInOrder)
+{
+    Component owner;
+    TMainMenu menu(&owner);
+    std::vector<TMenuItem*> entries;
+    auto expectShown = [&](const char* what, int widgets) {
+        std::vector<QAction*> expected;
+        for (TMenuItem* item : menu.items())
+            expected.push_back(item->action());
+        int chain = 0;
+        EXPECT_EQ(shownActions(menu.menuBar(), &chain), expected) << what;
+        EXPECT_EQ(chain, widgets) << what;
+    };
+    for (int i = 0; i < 2500; ++i) {
+        auto* item = new TMenuItem(&owner);
+        item->setCaption("e" + std::to_string(i));
+        menu.entries().add(item);
+    }
+    expectShown("appended", 3);
+    auto* inserted = new TMenuItem(&owner);
+    menu.entries().insert(10, inserted);
+    expectShown("put in near the start", 3);
+    menu.entries().insert(1000, inserted);
+    expectShown("moved to a run's edge", 3);
+    menu.entries().remove(menu.items()[1500]);
+    expectShown("taken from the middle", 3);
+    while (menu.items().size() > 1001)
+        menu.entries().remove(menu.items().back());
+    expectShown("taken from the end down to two runs", 2);
+    while (menu.items().size() > 999)
+        menu.entries().remove(menu.items().front());
+    expectShown("taken from the front down to one run", 1);
+}
+
 TEST(Edit, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
 {
     TEdit edit(nullptr);
