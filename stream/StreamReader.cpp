@@ -455,7 +455,14 @@ std::size_t StreamReader::skipText()
         if (!isTextTag(tag))
             failInvalidValue();
         m_skipped.clear();
-        appendTextPayload(tag, m_skipped);
+        if (tag == ValueTag::Utf8) {
+            // Decoded from a scratch copy that keeps its room from line to line.
+            m_skippedUtf8.clear();
+            m_bytes.appendBytes(m_skippedUtf8, m_bytes.readLongLength());
+            platform::appendFromUtf8(m_skipped, m_skippedUtf8);
+        } else {
+            appendTextPayload(tag, m_skipped);
+        }
         return m_skipped.size();
     }
     m_bytes.skipBytes(length);

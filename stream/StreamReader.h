@@ -130,6 +130,7 @@ private:
     Entry m_entry;
     std::uint64_t m_item = 0; // where the item being read starts
     std::string m_skipped; // a decoded text that skipText measures
+    std::string m_skippedUtf8;
 };
 
 } // namespace velmora::stream

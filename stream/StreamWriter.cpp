@@ -217,6 +217,29 @@ bool isAscii(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The UTF-8 form of each single byte, so that a line of a large document is
+// encoded by table lookups rather than through UTF-16 and back.
+struct Utf8Forms {
+    std::array<std::array<char, 3>, 256> bytes{};
+    std::array<std::uint8_t, 256> length{};
+};
+
+const Utf8Forms& utf8Forms()
+{
+    static const Utf8Forms forms = [] {
+        Utf8Forms f;
+        for (int b = 0; b < 256; ++b) {
+            // NOTE: every byte of the code page is one character of the basic
+            // plane, so its UTF-8 form has at most three bytes.
+            const std::string u = platform::toUtf8(std::string(1, static_cast<char>(b)));
+            f.length[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(std::min<std::size_t>(u.size(), 3));
+            std::copy_n(u.begin(), f.length[static_cast<std::size_t>(b)], f.bytes[static_cast<std::size_t>(b)].begin());
+        }
+        return f;
+    }();
+    return forms;
+}
+
 } // namespace
 
 // Text properties: UTF-16 when that is no longer than UTF-8 (an empty text
@@ -259,11 +282,24 @@ void StreamWriter::writeSingleByteText(std::string_view text)
         }
         return;
     }
+    const Utf8Forms& forms = utf8Forms();
     std::size_t utf8Bytes = 0;
-    forEachPiece(text, [&](std::string_view piece) { utf8Bytes += platform::toUtf8(piece).size(); });
+    for (char c : text)
+        utf8Bytes += forms.length[static_cast<unsigned char>(c)];
     writeTag(ValueTag::Utf8);
     writeLongLength(utf8Bytes);
-    forEachPiece(text, [&](std::string_view piece) { writeBytes(platform::toUtf8(piece)); });
+    forEachPiece(text, [&](std::string_view piece) {
+        // Each form is copied whole, three bytes, and the end moves by its
+        // length: no call per character.
+        char encoded[3 * pieceSize + 3];
+        char* next = encoded;
+        for (char c : piece) {
+            const auto b = static_cast<unsigned char>(c);
+            std::memcpy(next, forms.bytes[b].data(), 3);
+            next += forms.length[b];
+        }
+        writeBytes(encoded, static_cast<std::size_t>(next - encoded));
+    });
 }
 
 void StreamWriter::writeListBegin() { writeTag(ValueTag::ListBegin); }

@@ -6,20 +6,33 @@
 // and their ratio to the same step at 10^3 records of that kind, beside the
 // ratio of the sizes: a step that stays linear has a ratio near the sizes'.
 //
-//   stream_window_bench [MAX_RECORDS]   (10^5 unless given; plain components
-//                                        go one power of ten further)
+// Then the memo's lines of a large document (100 MB of prose with wrapping
+// on, unless given): writing the preservation file beside a plain write of
+// as many bytes flushed to disk, and reading it at the next start beside
+// reading the file of an empty document.
+//
+//   stream_window_bench [MAX_RECORDS [DOCUMENT_MB]]   (10^5 and 100 unless
+//                        given; plain components go one power of ten further)
 
+#include "bench/support/ChildProcess.h"
+#include "bench/support/Documents.h"
+#include "platform/io/ReadFileBytes.h"
 #include "platform/io/MemorySource.h"
+#include "platform/widgets/TMemo.h"
 #include "platform/widgets/TApplication.h"
 #include "preserve/Preservation.h"
 #include "ui/BuiltInLayouts.h"
+#include "ui/Form1Layout.h"
 #include "ui/Program.h"
 #include "ui/TForm1.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdio>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -103,6 +116,56 @@ Figures measure(platform::TApplication& application, const std::string& bytes)
     return f;
 }
 
+double readMs(platform::TApplication& application, const std::string& path)
+{
+    const auto start = Clock::now();
+    {
+        ui::TForm1 window(nullptr);
+        preserve::restoreWindow(window, path);
+        application.deliverPostedEvents();
+    }
+    return msSince(start);
+}
+
+void memoLines(platform::TApplication& application, std::size_t megabytes)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/velmora-window-bench-" + std::to_string(::getpid());
+    ::mkdir(folder.c_str(), 0700);
+    const std::string document = folder + "/document.txt";
+    const std::string large = folder + "/large.sav";
+    const std::string empty = folder + "/empty.sav";
+    bench::makeProse(document, megabytes << 20, bench::LineBreaks::CrLf);
+
+    ui::TForm1 form(nullptr);
+    ui::buildForm1Layout(form);
+    form.show();
+    application.deliverPostedEvents();
+    preserve::preserveWindow(form, empty);
+    form.Memo1->setText(platform::readFileBytes(document));
+    form.Memo1->lineCount(); // The display lines laid out, as at a quit.
+    auto start = Clock::now();
+    preserve::preserveWindow(form, large);
+    const double write = msSince(start);
+    struct stat info {};
+    ::stat(large.c_str(), &info);
+    const double floor = bench::plainWriteMs(std::string(static_cast<std::size_t>(info.st_size), 'x'), folder + "/plain");
+    form.hide();
+
+    readMs(application, empty); // The first read pays for fonts and classes.
+    const double readEmpty = readMs(application, empty);
+    const double readLarge = readMs(application, large);
+    std::printf("\nmemo lines of %zu MB of prose, wrapped: a file of %lld bytes\n", megabytes,
+                static_cast<long long>(info.st_size));
+    std::printf("write %8.1f ms   plain write and flush of as many bytes %8.1f ms   ratio %.2f\n", write, floor,
+                write / floor);
+    std::printf("read  %8.1f ms   read of an empty document's file      %8.1f ms   difference %.1f ms\n", readLarge,
+                readEmpty, readLarge - readEmpty);
+    for (const std::string& file : {document, large, empty})
+        std::remove(file.c_str());
+    ::rmdir(folder.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,5 +187,6 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
+    memoLines(program.application(), argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 100);
     return 0;
 }
