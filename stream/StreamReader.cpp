@@ -442,8 +442,8 @@ void StreamReader::appendText(std::string& out)
 }
 
 // Single-byte texts are passed over unread; UTF-8 and UTF-16 texts are
-// decoded into one scratch text, since their single-byte length is known
-// only once decoded. Either way the failures are those of appendText.
+// measured as decoded, since their single-byte length is known only so.
+// Either way the failures are those of appendText.
 std::size_t StreamReader::skipText()
 {
     ValueTag tag = m_bytes.readTag();
@@ -454,15 +454,14 @@ std::size_t StreamReader::skipText()
     default:
         if (!isTextTag(tag))
             failInvalidValue();
-        m_skipped.clear();
         if (tag == ValueTag::Utf8) {
-            // Decoded from a scratch copy that keeps its room from line to line.
-            m_skippedUtf8.clear();
-            m_bytes.appendBytes(m_skippedUtf8, m_bytes.readLongLength());
-            platform::appendFromUtf8(m_skipped, m_skippedUtf8);
-        } else {
-            appendTextPayload(tag, m_skipped);
+            // Measured in a scratch copy that keeps its room from line to line.
+            m_skipped.clear();
+            m_bytes.appendBytes(m_skipped, m_bytes.readLongLength());
+            return platform::lengthFromUtf8(m_skipped);
         }
+        m_skipped.clear();
+        appendTextPayload(tag, m_skipped);
         return m_skipped.size();
     }
     m_bytes.skipBytes(length);

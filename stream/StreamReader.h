@@ -129,8 +129,7 @@ private:
     std::vector<PendingReference> m_pending;
     Entry m_entry;
     std::uint64_t m_item = 0; // where the item being read starts
-    std::string m_skipped; // a decoded text that skipText measures
-    std::string m_skippedUtf8;
+    std::string m_skipped; // a text that skipText measures
 };
 
 } // namespace velmora::stream

@@ -142,6 +142,19 @@ void appendFromUtf8(std::string& out, std::string_view utf8, CodePage page)
     out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
+std::size_t lengthFromUtf8(std::string_view utf8)
+{
+    // The steps of appendFromUtf8, one character each.
+    std::size_t length = 0;
+    for (std::size_t pos = 0; pos < utf8.size(); ++length) {
+        if (static_cast<std::uint8_t>(utf8[pos]) < 0x80)
+            ++pos;
+        else
+            decodeUtf8(utf8, pos);
+    }
+    return length;
+}
+
 CodePage codePageForCharset(int charset)
 {
     struct Row {
