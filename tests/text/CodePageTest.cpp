@@ -10,6 +10,7 @@ using velmora::platform::codePageForCharset;
 using velmora::platform::fitsCodePage;
 using velmora::platform::fromUtf16;
 using velmora::platform::fromUtf8;
+using velmora::platform::lengthFromUtf8;
 using velmora::platform::utf16FromUtf8;
 using velmora::platform::toUtf16;
 using velmora::platform::toUtf8;
