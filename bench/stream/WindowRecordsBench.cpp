@@ -24,6 +24,7 @@
 #include "ui/BuiltInLayouts.h"
 #include "ui/Form1Layout.h"
 #include "ui/Program.h"
+#include "tests/support/StreamBytes.h"
 #include "ui/TForm1.h"
 
 #include <chrono>
@@ -40,6 +41,7 @@ namespace {
 
 using namespace velmora;
 using Clock = std::chrono::steady_clock;
+using velmora::test::repeated;
 
 std::string shortString(std::string_view text) { return static_cast<char>(text.size()) + std::string(text); }
 
@@ -52,15 +54,6 @@ struct Kind {
     bool inMenu;
     std::function<std::string(std::size_t)> records;
 };
-
-std::string repeated(const std::string& piece, std::size_t count)
-{
-    std::string out;
-    out.reserve(piece.size() * count);
-    for (std::size_t i = 0; i < count; ++i)
-        out += piece;
-    return out;
-}
 
 const std::string caption = shortString("Caption") + "\x06" + shortString("e");
 

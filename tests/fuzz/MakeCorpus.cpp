@@ -43,15 +43,6 @@ std::string record(std::string_view cls, std::string_view name, const std::strin
     return str(cls) + str(name) + entries + end + end;
 }
 
-std::string repeated(const std::string& piece, std::size_t count)
-{
-    std::string out;
-    out.reserve(piece.size() * count);
-    for (std::size_t i = 0; i < count; ++i)
-        out += piece;
-    return out;
-}
-
 std::string longLength(std::size_t n) { return le32(static_cast<std::int32_t>(n)); }
 
 // A menu whose `count` entries each sit inside the one before, or side by

@@ -53,6 +53,18 @@ std::size_t recordStart(const std::string& bytes, const std::string& className, 
     return at;
 }
 
+// The written file with Memo1's record taken out and put in again where
+// `at` says in what is left.
+std::string withMemo1MovedTo(const std::function<std::size_t(const std::string&)>& at)
+{
+    std::string bytes = writtenFile();
+    const std::size_t start = recordStart(bytes, "TMemo", "Memo1");
+    const std::size_t end = recordStart(bytes, "TMemo", "Memo2");
+    const std::string memo = bytes.substr(start, end - start);
+    bytes.erase(start, end - start);
+    return bytes.insert(at(bytes), memo);
+}
+
 struct DamagedFile {
     const char* what;
     std::function<std::string()> bytes;
@@ -134,15 +146,7 @@ const DamagedFile damagedFiles[] = {
     // A control's record inside the menu's or the timer's: no control of the
     // window, so the file written at the end would lack it.
     {"the edit control inside the menu",
-     [] {
-         std::string bytes = writtenFile();
-         std::size_t start = recordStart(bytes, "TMemo", "Memo1");
-         std::size_t end = recordStart(bytes, "TMemo", "Memo2");
-         std::string memo = bytes.substr(start, end - start);
-         bytes.erase(start, end - start);
-         std::size_t firstEntry = recordStart(bytes, "TMenuItem", "Fichier1");
-         return bytes.insert(firstEntry, memo);
-     },
+     [] { return withMemo1MovedTo([](const std::string& rest) { return recordStart(rest, "TMenuItem", "Fichier1"); }); },
      "Cannot place Memo1 inside MainMenu1"},
     {"an undeclared edit control inside the timer",
      [] {
@@ -154,13 +158,8 @@ const DamagedFile damagedFiles[] = {
     // area, and be written back so.
     {"the edit control inside the hidden one",
      [] {
-         std::string bytes = writtenFile();
-         std::size_t start = recordStart(bytes, "TMemo", "Memo1");
-         std::size_t end = recordStart(bytes, "TMemo", "Memo2");
-         std::string memo = bytes.substr(start, end - start);
-         bytes.erase(start, end - start);
          // Memo2's children end just before the menu's record.
-         return bytes.insert(recordStart(bytes, "TMainMenu", "MainMenu1") - 1, memo);
+         return withMemo1MovedTo([](const std::string& rest) { return recordStart(rest, "TMainMenu", "MainMenu1") - 1; });
      },
      "Cannot place Memo1 inside Memo2"},
     // References of the wrong class: the window would lose its menu bar, or
