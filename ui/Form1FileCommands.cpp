@@ -53,6 +53,13 @@ bool saveChangesIfWanted(TForm1& form)
     }
 }
 
+// The file that Save As writes for a name chosen in its dialog: the name with
+// ".txt" added when it has no extension.
+std::string writtenFile(const std::string& chosen)
+{
+    return core::ajouteEventuellementExtension(chosen, core::defaultExtension);
+}
+
 } // namespace
 
 void TForm1::nouveau1Click(Component*)
@@ -102,12 +109,14 @@ bool TForm1::saveAs()
     // for the proposal is the text written.
     std::string text = Memo1->text();
     SaveDialog1->setNativeFileName(m_document.saveAsProposal(text), m_document.chosenPath());
+    // The dialog's question before replacing names the file written.
+    SaveDialog1->setWrittenFile(writtenFile);
     if (!SaveDialog1->execute())
         return false;
     // The file written may carry an added ".txt"; the name kept is the one
     // chosen, and every path is the dialog's own, not its single-byte form.
     const std::string chosen = SaveDialog1->nativeFileName();
-    std::string file = core::ajouteEventuellementExtension(chosen, core::defaultExtension);
+    std::string file = writtenFile(chosen);
     writeDocument(file, text);
     m_document.setFile(SaveDialog1->fileName(), chosen, std::move(file));
     m_document.takeTexteEnregistre();

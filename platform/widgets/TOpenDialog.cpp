@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 namespace velmora::platform {
 
 namespace {
@@ -70,10 +72,15 @@ Proposal proposalOf(const std::string& nativeFileName, const std::string& initia
 // reads double quotes there as the borders of several names ("a" "b"), so
 // `a "quoted" name.txt` would come back as `quoted`; this dialog picks one
 // file, and a quote is part of its name. A save dialog asks before it
-// replaces an existing file; No, the safe answer, returns to the dialog.
+// replaces an existing file, the one that the chosen name writes; No, the
+// safe answer, returns to the dialog.
 class FileDialog : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    using WrittenFile = std::function<std::string(const std::string&)>;
+
+    FileDialog(QWidget* parent, WrittenFile writtenFile) : QFileDialog(parent), m_writtenFile(std::move(writtenFile))
+    {
+    }
 
     // The path accepted.
     const QString& chosen() const { return m_chosen; }
@@ -90,7 +97,7 @@ public:
                 field->clear();
             return;
         }
-        if (acceptMode() == AcceptSave && (info.exists() || info.isSymLink()) && !replaceConfirmed(info.fileName()))
+        if (acceptMode() == AcceptSave && !replaceConfirmed(writtenFile(path)))
             return;
         m_chosen = path;
         QDialog::accept();
@@ -111,8 +118,23 @@ private:
         return QFileInfo(typed).isAbsolute() ? typed : directory().absoluteFilePath(typed);
     }
 
-    bool replaceConfirmed(const QString& name)
+    // The native path that the chosen path writes.
+    std::string writtenFile(const QString& path) const
     {
+        const std::string chosen = QFile::encodeName(path).toStdString();
+        return m_writtenFile ? m_writtenFile(chosen) : chosen;
+    }
+
+    // True when nothing is at `file` (a link counts, also a dangling one),
+    // or when the person agrees to replace it.
+    bool replaceConfirmed(const std::string& file)
+    {
+        struct stat status {};
+        if (::lstat(file.c_str(), &status) != 0)
+            return true;
+        const std::string::size_type slash = file.find_last_of('/');
+        const QString name = QFile::decodeName(QByteArray::fromStdString(
+            slash == std::string::npos ? file : file.substr(slash + 1)));
         QMessageBox box(QMessageBox::Question, windowTitle(),
                         QStringLiteral("Le fichier \u00AB\u00A0%1\u00A0\u00BB existe d\u00E9j\u00E0.\n"
                                        "Voulez-vous le remplacer\u00A0?")
@@ -126,6 +148,7 @@ private:
         return box.clickedButton() == yes;
     }
 
+    WrittenFile m_writtenFile;
     QString m_chosen;
 };
 
@@ -143,7 +166,7 @@ TOpenDialog::TOpenDialog(Component* owner, Purpose purpose) : Component(owner), 
 bool TOpenDialog::execute()
 {
     const bool save = m_purpose == Purpose::Save;
-    FileDialog dialog(QApplication::activeWindow());
+    FileDialog dialog(QApplication::activeWindow(), m_writtenFile);
     dialog.setObjectName(toQString(name()));
     // Qt's own dialog, not the desktop's: the same everywhere, and tests can
     // drive it. The question before replacing is FileDialog's, no extension
