@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 
 #include <sys/stat.h>
@@ -42,6 +44,35 @@ QStringList nameFilters(const std::string& filter)
 QString shownFilter(const QString& filter)
 {
     return filter.left(filter.lastIndexOf(QLatin1String(" ("))).simplified();
+}
+
+// The icons and type names of the dialog's list, told from a file's kind and
+// name alone. Qt's own provider tells a file's type from its content where
+// the name leaves a doubt, so that listing a folder, or a folder typed or
+// pasted into the name field, opened and read its files; one whose content
+// never comes (a /proc file that waits, a named pipe with a silent writer)
+// would hold the dialog, and the window, for good.
+class NameOnlyIcons : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QFileIconProvider::icon(info.isDir() ? QFileIconProvider::Folder : QFileIconProvider::File);
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("Dossier");
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.isDefault() ? QStringLiteral("Fichier") : mime.comment();
+    }
+};
+
+// One for every dialog, and alive as long as any dialog that uses it.
+QAbstractFileIconProvider* nameOnlyIcons()
+{
+    static NameOnlyIcons icons;
+    return &icons;
 }
 
 struct Proposal {
@@ -175,6 +206,7 @@ bool TOpenDialog::execute()
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                       QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setIconProvider(nameOnlyIcons());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setWindowTitle(!m_title.empty() ? toQString(m_title)
                                            : (save ? QStringLiteral("Enregistrer sous") : QStringLiteral("Ouvrir")));

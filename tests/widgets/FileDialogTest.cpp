@@ -19,6 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <string>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmora::platform;
 using velmora::test::driveModal;
@@ -214,3 +220,76 @@ TEST(FileDialog, NameWithoutFolderOpensInTheWorkingFolder)
 }
 
 } // namespace
+
+namespace {
+
+// The names of the files (not folders) in `folder` that were opened while it
+// lived, through inotify.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(const std::string& folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_watch(::inotify_add_watch(m_fd, folder.c_str(), IN_OPEN | IN_ACCESS))
+    {
+    }
+    ~OpenedFiles() { ::close(m_fd); }
+
+    std::set<std::string> names() const
+    {
+        std::set<std::string> opened;
+        alignas(inotify_event) char buffer[8192];
+        ssize_t count;
+        while ((count = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0 && !(event->mask & IN_ISDIR))
+                    opened.insert(event->name);
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return opened;
+    }
+
+    bool watching() const { return m_fd >= 0 && m_watch >= 0; }
+
+private:
+    int m_fd;
+    int m_watch;
+};
+
+} // namespace
+
+// Showing a folder's files, while a name is typed or pasted, reads none of
+// them: a file's type is told by its name, never by its content, since a
+// file's content may never come (a named pipe, /proc/kmsg).
+TEST(FileDialog, ListingAFolderReadsNoFile)
+{
+    QTemporaryDir dir;
+    const QString folder = canonical(dir.path());
+    for (const char* name : {"notes", "page.html", "image.png", "lettre.txt", "sans-nom"}) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>Bonjour</body></html>\n");
+    }
+    ASSERT_EQ(::mkfifo((folder + "/tube").toLocal8Bit().constData(), 0600), 0);
+    OpenedFiles opened(folder.toStdString());
+    ASSERT_TRUE(opened.watching());
+
+    for (int filter : {0, 1}) {
+        TOpenDialog open(nullptr);
+        open.setFilter(textFilter);
+        open.setFilterIndex(filter + 1);
+        open.setFileName(bytes(folder + "/x"));
+        Shown shown;
+        const bool driven = driveModal<QFileDialog>([&] { open.execute(); }, [&](QFileDialog& d) {
+            nameField(d)->setText(folder + "/");
+            QTest::qWait(300);
+            nameField(d)->setText(folder + "/n");
+            QTest::qWait(300);
+            d.setViewMode(QFileDialog::Detail);
+            QTest::qWait(300);
+            d.reject();
+        });
+        EXPECT_TRUE(driven);
+    }
+    EXPECT_EQ(opened.names(), std::set<std::string>{});
+}
