@@ -454,6 +454,31 @@ TEST_F(FileCommands, NoToTheQuestionAboutTheFileWrittenKeepsIt)
     EXPECT_EQ(m_form->document().nomFichier(), "") << "nothing saved";
 }
 
+// A file whose name is not UTF-8 (from an older system) shows in the open
+// dialog, under its code-page reading, opens by its own bytes, titles the
+// window with that reading, and Save writes it back, no other file made.
+TEST_F(FileCommands, ANameThatIsNotUtf8OpensAndSavesBack)
+{
+    const std::string raw = path("caf\xE9.txt");
+    writeFile(raw, "Menu du jour");
+    // The test's folder goes with a listing of Qt's, which cannot see it.
+    struct Removal {
+        std::string file;
+        ~Removal() { ::unlink(file.c_str()); }
+    } removal{raw};
+    m_form->OpenDialog1->setFileName(path("autre.txt"));
+    Person person;
+    person.picksUnlisted(Kind::OpenDialog, QString::fromUtf16(u"caf\u00E9.txt"));
+    EXPECT_EQ(kinds(person.watch([&] { choose(m_form->Ovrire1); })), std::vector{Kind::OpenDialog});
+    EXPECT_EQ(view(), (DocumentView{raw, "Menu du jour", "caf\xE9.txt - Scribane", "Menu du jour"}));
+
+    type("Menu du soir");
+    EXPECT_TRUE(person.watch([&] { choose(m_form->Enregistrer1); }).empty());
+    EXPECT_EQ(readFile(raw), "Menu du soir");
+    EXPECT_EQ(QDir(QString::fromStdString(m_folder)).entryList(QDir::Files), QStringList{"autre.txt"})
+        << "no file of another name (Qt lists only the UTF-8 one)";
+}
+
 // Save writes back to the very file the document was opened from: a file
 // without an extension stays the file written, no "README.txt" appears.
 TEST_F(FileCommands, SaveWritesBackToTheFileOpenedWithoutAnExtension)
