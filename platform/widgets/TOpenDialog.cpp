@@ -176,7 +176,7 @@ public:
         auto* grid = qobject_cast<QGridLayout*>(layout());
         if (!grid)
             return;
-        m_unlistedLabel = new QLabel(QStringLiteral("Autres fichiers (noms hors UTF-8) :"), this);
+        m_unlistedLabel = new QLabel(QStringLiteral("A&utres fichiers (noms hors UTF-8)\u00A0:"), this);
         m_unlisted = new QListWidget(this);
         m_unlisted->setObjectName(QStringLiteral("unlistedNames"));
         m_unlisted->setMaximumHeight(m_unlisted->fontMetrics().height() * 5);
@@ -184,7 +184,10 @@ public:
         const int row = grid->rowCount();
         grid->addWidget(m_unlistedLabel, row, 0, 1, grid->columnCount());
         grid->addWidget(m_unlisted, row + 1, 0, 1, grid->columnCount());
-        connect(m_unlisted, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pick(item); });
+        connect(m_unlisted, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+            if (item)
+                pick(item);
+        });
         connect(m_unlisted, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
             pick(item);
             accept();
