@@ -29,7 +29,7 @@ namespace velmora::ui {
 // runs longer than the progress delay shows a modal progress box, so that
 // the window keeps repainting and nothing in it can be used while the text
 // comes in; its "Annuler" button cancels the load, which then returns
-// false and leaves the memo as it was. A failure (FileOpenError,
+// nothing and leaves the memo as it was. A failure (FileOpenError,
 // StreamReadError, MemoCapacityError for a file larger than the memo can
 // hold, decided before reading it) leaves the memo as it was too.
 std::optional<platform::FileIdentity> loadDocument(platform::TMemo& memo, const std::string& path);
