@@ -20,6 +20,8 @@
 
 #include <functional>
 
+#include <pthread.h>
+
 using namespace velmora::platform;
 
 namespace {
@@ -110,6 +112,44 @@ TEST(MainMenu, ALongMenuShowsEveryEntryInOrder)
     while (menu.items().size() > 999)
         menu.entries().remove(menu.items().front());
     expectShown("taken from the front down to one run", 1);
+}
+
+// The shortcut search finds an entry nested deeper than a small stack could
+// follow by calling itself per level: run on a thread of 256 KiB, a search
+// that recursed ended in a crash, as the main thread's did for a menu nested
+// 10^6 deep at the first key press.
+TEST(MainMenu, FindsAShortcutNestedDeeperThanTheStackReaches)
+{
+    Component owner;
+    TMainMenu menu(&owner);
+    auto* entry = new TMenuItem(&owner);
+    menu.entries().add(entry);
+    for (int depth = 1; depth < 20000; ++depth) {
+        auto* inner = new TMenuItem(&owner);
+        entry->entries().add(inner);
+        entry = inner;
+    }
+    entry->setShortCut(16462);
+    struct Search {
+        TMainMenu* menu;
+        TMenuItem* found;
+    } search{&menu, nullptr};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* s) -> void* {
+                      auto* search = static_cast<Search*>(s);
+                      search->found = search->menu->findShortCut(16462);
+                      return nullptr;
+                  },
+                  &search),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(search.found, entry);
 }
 
 TEST(Edit, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
