@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -45,6 +44,24 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return value;
+}
+
+// A connection of the program's own to the X display Qt runs on, for reading
+// the window manager's properties: a reply awaited on Qt's own connection
+// would take the events meant for Qt's reader off it. None elsewhere.
+xcb_connection_t* stateConnection()
+{
+    static xcb_connection_t* const connection = []() -> xcb_connection_t* {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return nullptr;
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return nullptr;
+        }
+        return c;
+    }();
+    return connection;
 }
 
 // The states the window manager lists on WINDOW (_NET_WM_STATE).
@@ -116,13 +133,12 @@ ShowState FormWindow::showState() const
     // Qt knows no window maximised one way only, and learns a state change
     // after the move that comes with it: on X the window manager's own
     // record is read.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->connection() && QGuiApplication::platformName() == QLatin1String("xcb") && windowHandle()) {
-        static const xcb_atom_t hidden = atom(x11->connection(), "_NET_WM_STATE_HIDDEN");
-        static const xcb_atom_t horz = atom(x11->connection(), "_NET_WM_STATE_MAXIMIZED_HORZ");
-        static const xcb_atom_t vert = atom(x11->connection(), "_NET_WM_STATE_MAXIMIZED_VERT");
-        static const xcb_atom_t full = atom(x11->connection(), "_NET_WM_STATE_FULLSCREEN");
-        for (xcb_atom_t a : netWmState(x11->connection(), static_cast<xcb_window_t>(winId()))) {
+    if (xcb_connection_t* connection = stateConnection(); connection && windowHandle()) {
+        static const xcb_atom_t hidden = atom(connection, "_NET_WM_STATE_HIDDEN");
+        static const xcb_atom_t horz = atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+        static const xcb_atom_t vert = atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+        static const xcb_atom_t full = atom(connection, "_NET_WM_STATE_FULLSCREEN");
+        for (xcb_atom_t a : netWmState(connection, static_cast<xcb_window_t>(winId()))) {
             state.minimized |= a == hidden;
             state.maximizedHorz |= a == horz;
             state.maximizedVert |= a == vert;
