@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
@@ -340,11 +341,35 @@ void TForm::setVisible(bool visible)
         applyTabOrder();
         m_shownOnce = true;
     }
+    keepWithMainWindow();
     applyBounds();
     showInState();
     m_window->reportGeometry();
     if (first)
         focusActiveControl();
+}
+
+// A window with a dialog border serves the main window: the window manager
+// keeps it with the main window (minimised and raised with it) while that
+// is shown. One shown while the main window is hidden stands alone.
+void TForm::keepWithMainWindow()
+{
+    TApplication* app = TApplication::instance();
+    TForm* main = app ? app->mainForm() : nullptr;
+    if (!main || main == this || m_borderStyle != bsDialog)
+        return;
+    QWidget* served = main->widget();
+    const bool serving = served && served->isVisible() && served->windowHandle();
+    // The window system keeps a dialog with the window it is transient for;
+    // a plain window is kept by nothing (and keeps its taskbar entry).
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    const Qt::WindowFlags wanted = (flags & ~Qt::WindowType_Mask) | (serving ? Qt::Dialog : Qt::Window);
+    if (wanted != flags)
+        m_window->setWindowFlags(wanted);
+    if (serving) {
+        m_window->winId();
+        m_window->windowHandle()->setTransientParent(served->windowHandle());
+    }
 }
 
 // Until its first showing a window has no client area of its own: the frame

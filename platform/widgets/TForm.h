@@ -124,6 +124,7 @@ private:
     // in another state, and mirrors the figures.
     void pushNormalFrame();
     void placeAtFirstShowing();
+    void keepWithMainWindow();
     void applyWindowFlags();
     void applyIcon();
     void showInState();
