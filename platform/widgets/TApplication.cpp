@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSessionManager>
 #include <QWidget>
 
@@ -62,9 +63,13 @@ protected:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
             return QObject::eventFilter(watched, event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !belongsToForm(widget))
+        if (!widget)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress && typesWithAlt(*key, *widget))
+            return true;
+        if (!widget || !belongsToForm(widget))
+            return false;
         TMenuItem* entry = m_app.shortCutEntry(*key);
         TMenuItem* drop = entry ? nullptr : m_app.accessKeyEntry(*key, *widget);
         if (!entry && !drop)
@@ -89,6 +94,16 @@ protected:
     }
 
 private:
+    // Alt and a key that is no access letter or shortcut of anything reach
+    // a text field as a plain character; Alt never types (AltGr, which
+    // types the third level of a key, is no Alt).
+    static bool typesWithAlt(const QKeyEvent& key, const QWidget& receiver)
+    {
+        const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        return mods == Qt::AltModifier && !key.text().isEmpty() && key.text().at(0).isPrint() &&
+               qobject_cast<const QLineEdit*>(&receiver);
+    }
+
     bool belongsToForm(QWidget* widget) const
     {
         QWidget* window = widget->window();
