@@ -275,7 +275,17 @@ TMenuItem* TApplication::accessKeyEntry(const QKeyEvent& event, const QWidget& r
     TForm* main = mainForm();
     if (!main || !main->menu() || !main->enabled() || QApplication::activeModalWidget())
         return nullptr;
-    if (event.modifiers() != Qt::AltModifier || receiver.window() != main->widget())
+    if (receiver.window() != main->widget())
+        return nullptr;
+    // F10 opens the menu bar at its first entry, as on every desktop.
+    if (event.key() == Qt::Key_F10 && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        for (TMenuItem* item : main->menu()->items()) {
+            if (item->visible() && item->enabled())
+                return item;
+        }
+        return nullptr;
+    }
+    if (event.modifiers() != Qt::AltModifier)
         return nullptr;
     int key = event.key();
     bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
