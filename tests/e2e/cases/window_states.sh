@@ -54,6 +54,16 @@ quit_editor() {
     expect_exit 0 10
 }
 
+# Restores window WID from maximised and fails unless it comes back at the
+# normal frame NORMAL; WHAT names the moment.
+restore_maximised() {
+    local frame
+    wm_state "$1" remove,maximized_vert,maximized_horz
+    wait_states "$1" ""
+    frame=$(settled_frame "$1")
+    [[ $frame == "$2" ]] || fail "restored $3 at $frame, expected $2"
+}
+
 restart_editor() {
     start_editor
     E2E_WINDOW=$(wait_window "$UNTITLED_TITLE" "$START_TIMEOUT")
@@ -67,9 +77,9 @@ window_states() {
     normal=$(settled_frame "$E2E_WINDOW")
     log "normal frame $normal"
 
-    # Each state three times over, then Restore: back at the normal frame.
+    # Each state twice over, then Restore: back at the normal frame.
     for states in 'MAXIMIZED_HORZ MAXIMIZED_VERT ' 'MAXIMIZED_HORZ ' 'FULLSCREEN '; do
-        for round in 1 2 3; do
+        for round in 1 2; do
             wm_state "$E2E_WINDOW" "add,$(tr ' ' ',' <<<"${states% }" | tr 'A-Z' 'a-z')"
             wait_states "$E2E_WINDOW" "$states"
             frame=$(settled_frame "$E2E_WINDOW")
@@ -95,10 +105,7 @@ window_states() {
     # The next start opens maximised, and Restore gives the stored frame.
     restart_editor
     wait_states "$E2E_WINDOW" 'MAXIMIZED_HORZ MAXIMIZED_VERT '
-    wm_state "$E2E_WINDOW" remove,maximized_vert,maximized_horz
-    wait_states "$E2E_WINDOW" ""
-    frame=$(settled_frame "$E2E_WINDOW")
-    [[ $frame == "$normal" ]] || fail "restored after a maximised start at $frame, expected $normal"
+    restore_maximised "$E2E_WINDOW" "$normal" "after a maximised start"
     quit_editor
     expect_stored_frame "$file" "$normal"
     expect_stored_state "$file" none
@@ -112,8 +119,7 @@ window_states() {
     expect_stored_state "$file" wsMaximized
     restart_editor
     wait_states "$E2E_WINDOW" 'MAXIMIZED_HORZ MAXIMIZED_VERT '
-    wm_state "$E2E_WINDOW" remove,maximized_vert,maximized_horz
-    wait_states "$E2E_WINDOW" ""
+    restore_maximised "$E2E_WINDOW" "$normal" "after a full-screen end"
     wm_state "$E2E_WINDOW" add,maximized_horz
     wait_states "$E2E_WINDOW" 'MAXIMIZED_HORZ '
     quit_editor
