@@ -119,19 +119,18 @@ constexpr int restoreTries = 3;
 
 } // namespace
 
-WindowState WindowGeometry::state() const { return m_state; }
-
-void WindowGeometry::setState(WindowState state) { m_state = state; }
-
 Rect WindowGeometry::normalClient() const { return clientOf(fittedTo(m_screen, m_normal), m_extents); }
 
 bool WindowGeometry::configured(const Rect& client, const ShowState& state)
 {
     const bool wasNormal = m_shown.normal();
     m_shown = state;
-    m_state = state.minimized                                             ? wsMinimized
-              : state.fullScreen || (state.maximizedHorz && state.maximizedVert) ? wsMaximized
-                                                                          : wsNormal;
+    if (state.minimized)
+        m_state = wsMinimized;
+    else if (state.fullScreen || (state.maximizedHorz && state.maximizedVert))
+        m_state = wsMaximized;
+    else
+        m_state = wsNormal;
     if (!state.normal()) {
         m_restoring = 0;
         return false;

@@ -79,8 +79,8 @@ public:
     // it is shown, the state it is to be shown in. A full-screen window is
     // kept as maximised, the nearest state the file knows; one maximised
     // only one way is normal.
-    WindowState state() const;
-    void setState(WindowState state);
+    WindowState state() const { return m_state; }
+    void setState(WindowState state) { m_state = state; }
     const ShowState& shown() const { return m_shown; }
 
     const FrameExtents& extents() const { return m_extents; }

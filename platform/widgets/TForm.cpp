@@ -117,7 +117,6 @@ void TForm::setCaption(const std::string& caption)
         m_window->setWindowTitle(toQString(caption));
 }
 
-
 int TForm::clientWidth() const { return clientOf(outerRect(), frame()).width; }
 
 int TForm::clientHeight() const
@@ -317,7 +316,9 @@ void TForm::placeAtFirstShowing()
     if (!centred) {
         QScreen* home = QGuiApplication::screenAt(
             toQRect(placed.left, placed.top, placed.width, placed.height).center());
-        if (home || (home = QGuiApplication::primaryScreen()))
+        if (!home)
+            home = QGuiApplication::primaryScreen();
+        if (home)
             m_geometry.setScreen(areaOf(*home));
     }
     storeBounds(placed.left, placed.top, placed.width, placed.height);

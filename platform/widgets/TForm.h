@@ -70,9 +70,6 @@ public:
 
     // The owner of the window's place and size, its state and its frame.
     const WindowGeometry& geometry() const { return m_geometry; }
-    // Whether the window system tells where windows are; on by default,
-    // off where it cannot (Wayland).
-    void setPlaceKnown(bool known) { m_geometry.setPlaceKnown(known); }
 
     // The screen that centred windows and boxes go to: the one the main
     // window is on, else the primary one.
