@@ -151,14 +151,6 @@ protected:
         m_frameWatch.start();
     }
 
-    // The wrapped text settles its height once the box is on the screen.
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QDialog::resizeEvent(event);
-        if (isVisible())
-            centre();
-    }
-
 private:
     QPushButton* buttonWithAccessKey(int key) const
     {
@@ -173,8 +165,8 @@ private:
         return nullptr;
     }
 
-    // Centred on the main window's screen, the whole frame with the frame
-    // the window manager drew last: it draws one for every box alike.
+    // Centred on the main window's screen, the whole frame: the box's own
+    // once known, until then the one the window manager drew last.
     void centre()
     {
         QScreen* screen = TForm::mainWindowScreen();

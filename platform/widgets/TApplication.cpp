@@ -68,7 +68,7 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyPress && typesWithAlt(*key, *widget))
             return true;
-        if (!widget || !belongsToForm(widget))
+        if (!belongsToForm(widget))
             return false;
         TMenuItem* entry = m_app.shortCutEntry(*key);
         TMenuItem* drop = entry ? nullptr : m_app.accessKeyEntry(*key, *widget);
