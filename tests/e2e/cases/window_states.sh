@@ -3,7 +3,8 @@
 # its normal frame apart: Restore returns to it exactly, the preservation
 # file holds it with "WindowState" saying the state, and a start from a
 # maximised file opens maximised and restores to the stored frame. The
-# states are asked of the window manager as its own buttons and keys ask.
+# states are asked of the window manager as its own buttons and keys ask,
+# and by the mouse on the title bar.
 
 # Asks the window manager to add or remove (CHANGE) the states of window WID.
 wm_state() {
@@ -93,6 +94,18 @@ window_states() {
             [[ $frame == "$normal" ]] || fail "after $states (round $round), Restore gave $frame, expected $normal"
         done
     done
+
+    # By the mouse: a double click on the title bar maximises, another
+    # restores.
+    local f
+    read -r -a f <<<"$normal"
+    for states in 'MAXIMIZED_HORZ MAXIMIZED_VERT ' ''; do
+        x xdotool mousemove --sync $((f[0] + 60)) $((f[1] + 8)) click --repeat 2 --delay 80 1 ||
+            fail "cannot double-click the title bar"
+        wait_states "$E2E_WINDOW" "$states"
+        read -r -a f <<<"$(settled_frame "$E2E_WINDOW")"
+    done
+    [[ "${f[*]}" == "$normal" ]] || fail "a double click restored the window at ${f[*]}, expected $normal"
 
     # Quit while maximised: the normal frame and the state are stored.
     wm_state "$E2E_WINDOW" add,maximized_vert,maximized_horz
