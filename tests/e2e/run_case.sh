@@ -314,7 +314,7 @@ screenshot() {
 case_file=$HERE/cases/$E2E_CASE.sh
 [[ -f $case_file ]] || fail "no case file $case_file"
 [[ -x $E2E_EXECUTABLE ]] || fail "no executable at $E2E_EXECUTABLE"
-for tool in Xvfb xdotool xprop xwininfo xdpyinfo timeout; do
+for tool in Xvfb xdotool xprop xwininfo xdpyinfo xrandr wmctrl timeout; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (tools/setup.sh installs it)"
 done
 # shellcheck source=/dev/null
