@@ -2,6 +2,7 @@
 
 #include "platform/edit/Advances.h"
 #include "platform/edit/DisplayLines.h"
+#include "platform/edit/FrozenText.h"
 #include "platform/edit/GapBuffer.h"
 #include "platform/edit/LineIndex.h"
 #include "platform/edit/SavedText.h"
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +70,9 @@ public:
     bool empty() const { return m_text.empty(); }
     char at(std::size_t position) const { return m_text.at(position); }
     const GapBuffer& buffer() const { return m_text; }
+    // The text as it stands, for another thread to read while editing goes
+    // on (see FrozenText): nothing is copied now.
+    std::shared_ptr<FrozenText> freeze() { return std::make_shared<FrozenText>(m_text); }
     const LineIndex& textLines() const { return m_lines; }
     DisplayLines& display() { return m_display; }
     const DisplayLines& display() const { return m_display; }
