@@ -10,6 +10,9 @@ packages=(
     # Qt 6 Widgets; Qt's Gui package needs the OpenGL headers and libraries at
     # configure time, which libgl-dev brings.
     qt6-base-dev libgl-dev
+    # The X connection's own library, through which the program learns that
+    # its display is gone or that its main window was destroyed.
+    libxcb1-dev
     # Qt's own French texts, for the parts of its dialogs the program does not
     # caption itself (the file, colour, print and page-setup dialogs).
     qt6-translations-l10n

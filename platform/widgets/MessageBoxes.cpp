@@ -43,7 +43,8 @@ constexpr std::array buttonRows{
 // style's: Qt's own message box orders buttons by role.
 class MessageDialog : public QDialog {
 public:
-    MessageDialog(const QString& caption, const QString& text, Icon icon, unsigned buttons)
+    MessageDialog(const QString& caption, const QString& text, Icon icon, unsigned buttons,
+                  const YesNoCaptions* captions = nullptr)
     {
         setObjectName(QStringLiteral("VelmoraMessageBox"));
         setWindowTitle(caption);
@@ -85,7 +86,12 @@ public:
         for (const ButtonRow& b : buttonRows) {
             if (!(buttons & b.button))
                 continue;
-            auto* push = new QPushButton(QString::fromLatin1(b.caption), this);
+            QString label = QString::fromLatin1(b.caption);
+            if (captions && b.button == mbYes)
+                label = toQString(captions->yes);
+            else if (captions && b.button == mbNo)
+                label = toQString(captions->no);
+            auto* push = new QPushButton(label, this);
             // Enter and Space press the button that has the focus; the
             // default button takes Enter while no other button has it.
             push->setAutoDefault(true);
@@ -164,6 +170,14 @@ ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons
 {
     QString caption = kind == MessageKind::Custom ? applicationTitle() : QStringLiteral("Confirm");
     MessageDialog box(caption, toQString(text), kind == MessageKind::Custom ? Icon::None : Icon::Question, buttons);
+    return static_cast<ModalResult>(box.exec());
+}
+
+ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons, const YesNoCaptions& captions)
+{
+    QString caption = kind == MessageKind::Custom ? applicationTitle() : QStringLiteral("Confirm");
+    MessageDialog box(caption, toQString(text), kind == MessageKind::Custom ? Icon::None : Icon::Question, buttons,
+                      &captions);
     return static_cast<ModalResult>(box.exec());
 }
 

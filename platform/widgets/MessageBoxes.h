@@ -20,6 +20,13 @@ enum class MessageKind { Custom, Confirmation };
 // "OK", "Cancel" as asked. Enter answers OK when present, else Yes; Escape
 // answers Cancel when present, else No, else OK; the close box Cancel.
 ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons);
+// The same, the Yes and No buttons captioned in the interface's own words
+// (single-byte text, "&" before the access letter).
+struct YesNoCaptions {
+    std::string_view yes;
+    std::string_view no;
+};
+ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons, const YesNoCaptions& captions);
 
 // The default error box: the application title, the error icon, one OK
 // button and the text with "." appended unless it ends in a character whose
