@@ -22,12 +22,6 @@ using platform::ModalResult;
 
 namespace {
 
-// The memo holds something that the last load or save did not leave there.
-bool hasUnsavedChanges(TForm1& form)
-{
-    return form.document().hasUnsavedChanges(form.Memo1->isEmpty());
-}
-
 // Yes, No, or Cancel (also Escape and the box's close button).
 ModalResult askToSave(const core::DocumentState& document)
 {
@@ -41,7 +35,7 @@ ModalResult askToSave(const core::DocumentState& document)
 // does, since the text the person wanted kept is still unsaved.
 bool saveChangesIfWanted(TForm1& form)
 {
-    if (!hasUnsavedChanges(form))
+    if (!form.hasUnsavedChanges())
         return true;
     switch (askToSave(form.document())) {
     case ModalResult::Yes:
@@ -119,7 +113,7 @@ void TForm1::Quitter1Click(Component*) { close(); }
 void TForm1::FormCloseQuery(Component*, bool& canClose)
 {
     m_document.markUntitledIfUnnamed();
-    if (!hasUnsavedChanges(*this))
+    if (!hasUnsavedChanges())
         return;
     switch (askToSave(m_document)) {
     case ModalResult::Yes:

@@ -3,7 +3,10 @@
 #include "core/DocumentState.h"
 #include "ui/MemoSavedText.h"
 #include "core/TimeFormat.h"
+#include "platform/widgets/BackgroundWriter.h"
 #include "platform/widgets/TForm.h"
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -52,6 +55,13 @@ public:
     const std::string& dossierPreserve() const { return m_dossierPreserve; }
     std::string preservationFile() const;
     core::DocumentState& document() { return m_document; }
+    // Whether the document holds something that the last load or save did
+    // not leave there.
+    bool hasUnsavedChanges() const;
+    // Told after every change of the memo's text and of the snapshot.
+    void watchDocument(const std::function<void()>& changed);
+    // Writes the window's files in the background.
+    platform::BackgroundWriter& writer() { return m_writer; }
 
     // Published components, bound by name when the layout is read.
     platform::TMemo* Memo1 = nullptr;
@@ -145,6 +155,7 @@ private:
     core::DocumentState m_document{m_texteEnregistre};
     core::LongTimeFormat m_longTimeFormat;
     std::unique_ptr<platform::SettingsWatch> m_settingsWatch;
+    platform::BackgroundWriter m_writer;
 };
 
 // The main window, set when it is created.
