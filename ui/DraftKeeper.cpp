@@ -11,6 +11,7 @@
 #include "platform/widgets/Delay.h"
 #include "platform/widgets/EventGuard.h"
 #include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
 #include "ui/Form1Texts.h"
 #include "ui/TForm1.h"
@@ -389,6 +390,13 @@ void DraftKeeper::offerKept()
             platform::messageBox(texts::recoverPrompt(name.empty() ? core::untitledMarker : name),
                                  platform::MessageKind::Custom, platform::mbYes | platform::mbNo,
                                  {texts::recoverYes, texts::recoverNo});
+        // The run was told to end while the box was open: the draft waits
+        // for the next start as it is.
+        const platform::TApplication* application = platform::TApplication::instance();
+        if (application && application->endingUnasked()) {
+            ::close(orphan.lockFd);
+            return;
+        }
         if (answer == platform::ModalResult::Yes) {
             takeBack(m_form, *draft);
             // The draft is this run's now, already on disk as it stands.

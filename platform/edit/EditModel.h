@@ -123,6 +123,15 @@ public:
     void setSavedText(std::string text) { m_saved.assign(std::move(text)); }
     std::string savedText() const { return m_saved.text(m_text); }
     bool differsFromSaved() const { return m_saved.differsFrom(m_text); }
+    // The text as it stands now, held as the saved text is (what edits
+    // replace is kept) while a write of it goes on in the background; once
+    // the write is done, heldSaved makes it the saved text. Replacing the
+    // whole text meanwhile lets it go: the saved text then stays as it was,
+    // so the document still counts as changed.
+    void holdText() { m_held.markCurrent(m_text), m_holding = true; }
+    // Returns whether the held text became the saved text.
+    bool heldSaved();
+    void dropHeld() { m_holding = false, m_held.assign(std::string()); }
 
     void setOnChanged(Changed changed) { m_changed = std::move(changed); }
 
@@ -148,6 +157,8 @@ private:
 
     GapBuffer m_text;
     SavedText m_saved;
+    SavedText m_held;
+    bool m_holding = false;
     LineIndex m_lines;
     DisplayLines m_display{m_text, m_lines};
     std::size_t m_caret = 0;

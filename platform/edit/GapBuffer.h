@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora::platform::edit {
@@ -74,6 +75,16 @@ public:
 
     void insert(std::size_t position, std::string_view bytes);
     void erase(std::size_t position, std::size_t length);
+
+    // Exchanges the two buffers' texts; watchers stay with their buffer's
+    // array.
+    void swap(GapBuffer& other) noexcept
+    {
+        m_data.swap(other.m_data);
+        std::swap(m_gapStart, other.m_gapStart);
+        std::swap(m_gapEnd, other.m_gapEnd);
+        m_watchers.swap(other.m_watchers);
+    }
 
     void watch(Watcher& watcher) { m_watchers.push_back(&watcher); }
     void unwatch(Watcher& watcher);
