@@ -2,6 +2,7 @@
 
 #include "core/DocumentNames.h"
 #include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TOpenDialog.h"
 #include "platform/widgets/TSaveDialog.h"
@@ -51,6 +52,7 @@ bool saveChangesIfWanted(TForm1& form)
 
 void TForm1::nouveau1Click(Component*)
 {
+    waitForSave();
     m_document.markUntitledIfUnnamed();
     if (!saveChangesIfWanted(*this))
         return;
@@ -61,6 +63,7 @@ void TForm1::nouveau1Click(Component*)
 
 void TForm1::Ovrire1Click(Component*)
 {
+    waitForSave();
     m_document.markUntitledIfUnnamed();
     if (!saveChangesIfWanted(*this))
         return;
@@ -81,30 +84,48 @@ void TForm1::EnregistrerSous1Click(Component*) { saveAs(); }
 
 bool TForm1::save()
 {
+    waitForSave();
     if (m_document.isUntitled())
         return saveAs();
     // Back to the very file the document came from or went to last, whatever
     // its name: the extension rule is one for names typed in Save As.
-    writeDocument(m_document.saveTarget(), Memo1->text());
-    m_document.takeTexteEnregistre();
+    writeInBackground(m_document.saveTarget(), [this] { m_document.takeWrittenText(); });
     return true;
+}
+
+void TForm1::writeInBackground(const std::string& file, const std::function<void()>& written)
+{
+    m_saving = true;
+    writeDocument(file, *Memo1, m_writer, [&](bool ok) {
+        m_saving = false;
+        if (ok)
+            written();
+    });
+}
+
+void TForm1::waitForSave()
+{
+    if (m_saving && platform::TApplication::instance())
+        platform::TApplication::instance()->runUntil([this] { return !m_saving; },
+                                                     platform::TApplication::Input::HeldBack);
 }
 
 bool TForm1::saveAs()
 {
-    // The memo cannot change while the modal dialog is open, so the text read
-    // for the proposal is the text written.
-    std::string text = Memo1->text();
-    SaveDialog1->setNativeFileName(m_document.saveAsProposal(text), m_document.chosenPath());
+    waitForSave();
+    SaveDialog1->setNativeFileName(m_document.saveAsProposal(Memo1->leadingText(core::proposedNameLength)),
+                                   m_document.chosenPath());
     if (!SaveDialog1->execute())
         return false;
     // The file written may carry an added ".txt"; the name kept is the one
     // chosen, and every path is the dialog's own, not its single-byte form.
     const std::string chosen = SaveDialog1->nativeFileName();
-    std::string file = core::ajouteEventuellementExtension(chosen, core::defaultExtension);
-    writeDocument(file, text);
-    m_document.setFile(SaveDialog1->fileName(), chosen, std::move(file));
-    m_document.takeTexteEnregistre();
+    const std::string file = core::ajouteEventuellementExtension(chosen, core::defaultExtension);
+    const std::string nomFichier = SaveDialog1->fileName();
+    writeInBackground(file, [&] {
+        m_document.setFile(nomFichier, chosen, file);
+        m_document.takeWrittenText();
+    });
     return true;
 }
 
@@ -112,6 +133,7 @@ void TForm1::Quitter1Click(Component*) { close(); }
 
 void TForm1::FormCloseQuery(Component*, bool& canClose)
 {
+    waitForSave();
     m_document.markUntitledIfUnnamed();
     if (!hasUnsavedChanges())
         return;

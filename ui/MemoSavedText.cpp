@@ -18,6 +18,12 @@ void MemoSavedText::assign(std::string text)
     changed();
 }
 
+void MemoSavedText::takeWrittenText()
+{
+    m_memo->heldSaved();
+    changed();
+}
+
 std::string MemoSavedText::text() const { return m_memo->savedText(); }
 
 bool MemoSavedText::differsFromText() const { return m_memo->differsFromSaved(); }

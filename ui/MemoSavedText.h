@@ -18,6 +18,7 @@ public:
 
     void takeText() override;
     void assign(std::string text) override;
+    void takeWrittenText() override;
     std::string text() const override;
     bool differsFromText() const override;
 

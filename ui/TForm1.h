@@ -140,7 +140,10 @@ public:
     void Memo1DragDrop(Component* sender, Component* source, int x, int y);
 
     // Save and Save As; true when the text was written, false when the
-    // person cancelled the save dialog.
+    // person cancelled the save dialog. The text is written in the
+    // background, and the window stays usable until the file is complete;
+    // the snapshot becomes the text written, so that what is typed meanwhile
+    // is kept for the next save.
     bool save();
     bool saveAs();
 
@@ -150,12 +153,20 @@ public:
     void prepareTimeFormat();
 
 private:
+    // Writes the memo's text to `file` in the background; `written` runs once
+    // it is on disk. A file command that comes meanwhile waits for it
+    // (waitForSave), so that each finds the document as the last write left
+    // it.
+    void writeInBackground(const std::string& file, const std::function<void()>& written);
+    void waitForSave();
+
     std::string m_dossierPreserve;
     MemoSavedText m_texteEnregistre{Memo1};
     core::DocumentState m_document{m_texteEnregistre};
     core::LongTimeFormat m_longTimeFormat;
     std::unique_ptr<platform::SettingsWatch> m_settingsWatch;
     platform::BackgroundWriter m_writer;
+    bool m_saving = false;
 };
 
 // The main window, set when it is created.

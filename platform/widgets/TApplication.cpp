@@ -295,6 +295,15 @@ void TApplication::terminate()
     QCoreApplication::exit(0);
 }
 
+void TApplication::runUntil(const std::function<bool()>& done, Input input)
+{
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+    if (input == Input::HeldBack)
+        flags |= QEventLoop::ExcludeUserInputEvents;
+    while (!done())
+        QCoreApplication::processEvents(flags);
+}
+
 void TApplication::whenRunning(std::function<void()> step)
 {
     QTimer::singleShot(0, qApp, [step = std::move(step)] { runGuarded(step); });

@@ -78,6 +78,11 @@ public:
     // has accepted a close request. Returns the loop's exit code.
     int run();
     void terminate();
+    // Runs the message loop until `done` is true, the person's input taken
+    // or held back until after: a wait that leaves the window usable, or one
+    // that only keeps it painted.
+    enum class Input { Taken, HeldBack };
+    void runUntil(const std::function<bool()>& done, Input input);
     // Runs `step` once the message loop runs, after the main window shows.
     void whenRunning(std::function<void()> step);
 

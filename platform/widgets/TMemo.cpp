@@ -62,6 +62,18 @@ void TMemo::setText(edit::TextBuilder&& text)
 
 std::shared_ptr<edit::FrozenText> TMemo::freezeText() { return m_view->model().freeze(); }
 
+void TMemo::holdText() { m_view->model().holdText(); }
+
+bool TMemo::heldSaved() { return m_view->model().heldSaved(); }
+
+void TMemo::dropHeld() { m_view->model().dropHeld(); }
+
+std::string TMemo::leadingText(std::size_t length) const
+{
+    const edit::EditModel& model = m_view->model();
+    return model.textOf(0, std::min(length, model.size()));
+}
+
 bool TMemo::isEmpty() const { return m_view->model().empty(); }
 
 void TMemo::markSaved() { m_view->model().markSaved(); }

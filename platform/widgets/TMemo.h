@@ -70,6 +70,14 @@ public:
     // The text as it stands, for another thread to read while editing goes
     // on; nothing is copied now (see edit::FrozenText).
     std::shared_ptr<edit::FrozenText> freezeText();
+    // The text frozen for a write is held as the saved text is until the
+    // write is done; heldSaved then makes it the saved text (see
+    // edit::EditModel::holdText). Returns whether it did.
+    void holdText();
+    bool heldSaved();
+    void dropHeld();
+    // The text's first `length` bytes (all of it when shorter).
+    std::string leadingText(std::size_t length) const;
     // Told after every change of the text, as OnChange is, for the
     // program's own use: it is no published event and no file carries it.
     void setOnTextChanged(std::function<void()> changed) { m_textChanged = std::move(changed); }
