@@ -1,13 +1,19 @@
-// The longest time the main window goes without handling its events while
-// the draft of a 100 MB document is written in the background and the person
-// types on, against the same typing into the same document with no draft
-// being written, measured in the same run (alternating, the worst of each
-// kept). Limit: 16 ms, one frame, for the block during the draft; the ratio
-// to the baseline is printed beside it. The time the draft takes to be
-// complete on disk is shown against writing and flushing the same bytes in
-// one go.
+// The main window while a 100 MB document is written in the background and
+// the person types on (a key every 20 ms), in two cases, each against a
+// baseline measured in the same run (alternating rounds, the worst of each
+// kept):
 //
-//   draft_bench [--megabytes N] [--rounds N] [--folder DIR]
+//   draft  the longest time the window goes without handling its events
+//          while the draft is written, against the same typing with nothing
+//          being written. Limit: 16 ms, one frame.
+//   save   Save until the file is complete, against copying the same file
+//          and flushing the copy to disk (the floor any save must pay), and
+//          the window's longest block meanwhile. Limits: 1.5 x the floor,
+//          and 50 ms.
+//
+//   background_bench [--megabytes N] [--rounds N] [--folder DIR]
+//
+// The exit code is 0 when every figure is within its limit.
 
 #include "bench/support/ChildProcess.h"
 #include "bench/support/Documents.h"
@@ -29,8 +35,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 using namespace velmora;
 
@@ -76,6 +84,28 @@ private:
     qint64 m_lastKey = 0;
     qint64 m_longest = 0;
 };
+
+// Copies `from` to a new `to` and flushes the copy to disk; the copy is
+// removed again. Returns the milliseconds it took.
+double copyWithFsync(const std::string& from, const std::string& to)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string block(std::size_t{1} << 20, '\0');
+    ssize_t count;
+    while ((count = ::read(in, block.data(), block.size())) > 0) {
+        if (::write(out, block.data(), static_cast<std::size_t>(count)) != count)
+            break;
+    }
+    ::fsync(out);
+    ::close(out);
+    ::close(in);
+    const double ms = bench::elapsedMs(clock);
+    std::filesystem::remove(to);
+    return ms;
+}
 
 void runFor(int milliseconds)
 {
@@ -152,13 +182,37 @@ int main(int argc, char** argv)
     }
     const double floorMs = bench::plainWriteMs(bytes, folder + "/floor.txt");
 
+    // Save: the document named, then Save while the person types on.
+    const std::string target = folder + "/saved.txt";
+    ui::Form1->document().setFile(target, target, target);
+    double saveMs = 0;
+    double copyMs = 0;
+    double saveBlock = 0;
+    {
+        BlockWatch watch(view);
+        for (int round = 0; round < rounds; ++round) {
+            copyMs = std::max(copyMs, copyWithFsync(document, folder + "/copy.txt"));
+            watch.start();
+            QElapsedTimer clock;
+            clock.start();
+            ui::Form1->save();
+            saveMs = std::max(saveMs, bench::elapsedMs(clock));
+            saveBlock = std::max(saveBlock, watch.stop());
+            runFor(200);
+        }
+    }
+
     std::printf("draft of %zu MB, longest block of the window while it is written: %.1f ms (limit 16 ms)\n",
                 megabytes, during);
     std::printf("  the same typing with no draft under way: %.1f ms; ratio %.2f\n", quiet,
                 quiet > 0 ? during / quiet : 0.0);
     std::printf("  draft complete on disk after %.0f ms; writing and flushing the bytes in one go: %.0f ms (ratio %.2f)\n",
                 draftMs, floorMs, floorMs > 0 ? draftMs / floorMs : 0.0);
+    std::printf("save of %zu MB until the file is complete: %.0f ms; the file copied and flushed: %.0f ms; "
+                "ratio %.2f (limit 1.5)\n",
+                megabytes, saveMs, copyMs, copyMs > 0 ? saveMs / copyMs : 0.0);
+    std::printf("  longest block of the window during the save: %.1f ms (limit 50 ms)\n", saveBlock);
     application.destroyForms();
     std::filesystem::remove_all(folder);
-    return during <= 16.0 ? 0 : 1;
+    return during <= 16.0 && saveBlock <= 50.0 && saveMs <= 1.5 * copyMs ? 0 : 1;
 }
