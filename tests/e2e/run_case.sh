@@ -295,6 +295,17 @@ type_text() {
     sleep 0.2
 }
 
+# Saves the document under FILE through Ctrl+S (Save As), typing the path
+# over the proposed name.
+save_as() {
+    key ctrl+s
+    focus "$(wait_window 'Enregistrer sous')"
+    key ctrl+a
+    type_text "$1"
+    key Return
+    wait_gone 'Enregistrer sous'
+}
+
 # Saves a picture of the whole screen as FILE (a PNG; a relative name goes
 # into E2E_OUT).
 screenshot() {

@@ -7,7 +7,6 @@
 # goes on as usual.
 
 OPEN_TITLE='Ouvrir'
-SAVE_TITLE='Enregistrer sous'
 
 prepare_case() {
     printf 'un\0deux\r\n' >"$E2E_WORK/doc.txt"
@@ -53,12 +52,7 @@ drafts_after_sigterm() {
     focus "$E2E_WINDOW"
     screenshot taken_back.png
     # Saved under another name, the text is the one that was on screen.
-    key ctrl+s
-    focus "$(wait_window "$SAVE_TITLE")"
-    key ctrl+a
-    type_text "$E2E_WORK/back.txt"
-    key Return
-    wait_gone "$SAVE_TITLE"
+    save_as "$E2E_WORK/back.txt"
     cmp -s "$E2E_WORK/back.txt" <(printf 'un\0deux\r\ntrois\xA0quatre') ||
         fail "the text taken back is $(od -An -c "$E2E_WORK/back.txt" | tr -s ' ')"
     # Saved: the draft is gone, and the run ends without a question.
