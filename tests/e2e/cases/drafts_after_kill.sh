@@ -39,6 +39,7 @@ drafts_after_kill() {
     type_text "$E2E_WORK/repris.txt"
     key Return
     wait_gone 'Enregistrer sous'
+    wait_file "$E2E_WORK/repris.txt"
     cmp -s "$E2E_WORK/repris.txt" <(printf 'tape avant la panne\r\nseconde ligne') ||
         fail "the text taken back is $(od -An -c "$E2E_WORK/repris.txt" | tr -s ' ')"
     focus "$E2E_WINDOW"

@@ -1,15 +1,16 @@
 # shellcheck shell=bash
 # SIGTERM ends the run without a question: the unsaved text goes into a
 # draft and the preservation file is written, and the next start offers the
-# text back. Oui brings it back byte for byte (a zero byte from the opened
-# file, a no-break space typed) as an unsaved document of the file's name;
+# text back. Oui brings it back byte for byte (a zero byte and a no-break
+# space from the opened file, the typing after them) as an unsaved document
+# of the file's name;
 # the next time, Non puts it aside in a file that holds it, and the start
 # goes on as usual.
 
 OPEN_TITLE='Ouvrir'
 
 prepare_case() {
-    printf 'un\0deux\r\n' >"$E2E_WORK/doc.txt"
+    printf 'un\0deux\xA0\r\n' >"$E2E_WORK/doc.txt"
 }
 
 # Opens FILE through the open dialog.
@@ -37,7 +38,7 @@ drafts_after_sigterm() {
     open_file "$E2E_WORK/doc.txt"
     wait_window 'doc.txt - Scribane' >/dev/null
     key ctrl+End
-    type_text "trois$(printf '\xC2\xA0')quatre"
+    type_text 'trois quatre'
     [[ -f $E2E_WORK/Preserve/TForm1.sav ]] && fail "a preservation file before the end"
 
     kill -TERM "$E2E_PID"
@@ -52,8 +53,8 @@ drafts_after_sigterm() {
     focus "$E2E_WINDOW"
     screenshot taken_back.png
     # Saved under another name, the text is the one that was on screen.
-    save_as "$E2E_WORK/back.txt"
-    cmp -s "$E2E_WORK/back.txt" <(printf 'un\0deux\r\ntrois\xA0quatre') ||
+    save_as_file "$E2E_WORK/back.txt"
+    cmp -s "$E2E_WORK/back.txt" <(printf 'un\0deux\xA0\r\ntrois quatre') ||
         fail "the text taken back is $(od -An -c "$E2E_WORK/back.txt" | tr -s ' ')"
     # Saved: the draft is gone, and the run ends without a question.
     sleep 0.5
