@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# SIGTERM ends the run without a question: the unsaved text goes into a
+# SIGTERM (and SIGHUP) ends the run without a question: the unsaved text goes into a
 # draft and the preservation file is written, and the next start offers the
 # text back. Oui brings it back byte for byte (a zero byte and a no-break
 # space from the opened file, the typing after them) as an unsaved document
@@ -70,7 +70,8 @@ drafts_after_sigterm() {
     focus "$E2E_WINDOW"
     type_text 'garde pour plus tard'
     sleep 0.5
-    kill -TERM "$E2E_PID"
+    # SIGHUP (the terminal closed) is the same end.
+    kill -HUP "$E2E_PID"
     expect_exit 0 10
     start_editor
     answer_offer n offer_non.png
