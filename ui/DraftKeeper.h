@@ -24,6 +24,9 @@ class TForm1;
 // through the message loop removes the draft; an end that cannot ask writes
 // it at once and leaves it, and the next start offers it back.
 //
+// NOTE: a keeper ends with discard() or keepNow(), which let go of the
+// window; the window may be gone by the time the keeper itself is destroyed.
+//
 // Each run owns its draft through a lock held for its whole life, so that
 // two runs at once each keep their own, and a draft whose lock nobody holds
 // is one whose run ended unasked.
