@@ -65,9 +65,11 @@ private:
 };
 
 // Every byte of the file with its line ends made uniform, read in steps
-// while `goOn` agrees. A file that grows while it is read, or a device that
-// reports no size, is read on only up to what the memo can hold.
-platform::edit::TextBuilder readDocument(platform::FileSource& source, const std::function<bool(double)>& goOn)
+// while `goOn` agrees, and the digest of the bytes read when `digest` is
+// given. A file that grows while it is read, or one that reports no size, is
+// read on only up to what the memo can hold.
+platform::edit::TextBuilder readDocument(platform::FileSource& source, const std::function<bool(double)>& goOn,
+                                         platform::ContentDigest* digest)
 {
     const auto size = static_cast<std::size_t>(source.sizeAtOpen());
     platform::edit::TextBuilder text;
@@ -79,6 +81,8 @@ platform::edit::TextBuilder readDocument(platform::FileSource& source, const std
         if (read > platform::TMemo::capacity)
             throw platform::MemoCapacityError();
         text.append(std::string_view(step.data(), count));
+        if (digest)
+            digest->add(std::string_view(step.data(), count));
         if (!goOn(size > 0 ? static_cast<double>(std::min(read, size)) / static_cast<double>(size) : 1.0))
             break;
     }
@@ -90,18 +94,25 @@ platform::edit::TextBuilder readDocument(platform::FileSource& source, const std
 
 void setProgressDelay(std::chrono::milliseconds delay) { s_progressDelay = delay; }
 
-bool loadDocument(platform::TMemo& memo, const std::string& path)
+std::optional<platform::FileIdentity> loadDocument(platform::TMemo& memo, const std::string& path)
 {
     const platform::BusyState busyState = busy();
     platform::FileSource source(path);
     if (source.sizeAtOpen() > platform::TMemo::capacity)
         throw platform::MemoCapacityError();
     LoadWatch watch(path);
-    platform::edit::TextBuilder text = readDocument(source, [&watch](double share) { return watch.advance(share); });
+    std::optional<platform::ContentDigest> digest;
+    if (source.needsDigest())
+        digest.emplace();
+    platform::edit::TextBuilder text = readDocument(
+        source, [&watch](double share) { return watch.advance(share); }, digest ? &*digest : nullptr);
     if (watch.cancelled())
-        return false;
+        return std::nullopt;
     memo.setText(std::move(text));
-    return true;
+    platform::FileIdentity identity = source.identityAtOpen();
+    if (digest)
+        identity.digest = digest->value();
+    return identity;
 }
 
 void writeDocument(const std::string& path, std::string_view text)
@@ -111,19 +122,25 @@ void writeDocument(const std::string& path, std::string_view text)
 }
 
 void writeDocument(const std::string& path, platform::TMemo& memo, platform::BackgroundWriter& writer,
-                   const std::function<void(bool written)>& outcome)
+                   const std::function<void(bool written, std::optional<platform::FileIdentity> identity)>& outcome)
 {
     std::shared_ptr<platform::edit::FrozenText> frozen = memo.freezeText();
     memo.holdText();
     bool finished = false;
     std::exception_ptr failure;
+    auto identity = std::make_shared<std::optional<platform::FileIdentity>>();
     writer.submit(
-        [path, frozen] {
+        [path, frozen, identity] {
             platform::SafeFileWriter file(path);
+            platform::ContentDigest digest;
             // A piece the file refuses (a full disk) stops the pass; the
             // commit then fails with the write error.
-            frozen->read([&file](std::string_view piece) { return file.write(piece.data(), piece.size()) == piece.size(); });
+            frozen->read([&](std::string_view piece) {
+                digest.add(piece);
+                return file.write(piece.data(), piece.size()) == piece.size();
+            });
             file.commit();
+            *identity = platform::identityAfterWrite(path, digest);
         },
         [&](std::exception_ptr thrown) {
             frozen->detach();
@@ -131,7 +148,7 @@ void writeDocument(const std::string& path, platform::TMemo& memo, platform::Bac
             failure = thrown;
             if (failure)
                 memo.dropHeld();
-            outcome(!failure);
+            outcome(!failure, std::move(*identity));
         });
     if (platform::TApplication* application = platform::TApplication::instance())
         application->runUntil([&finished] { return finished; }, platform::TApplication::Input::Taken);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/io/FileIdentity.h"
+
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,16 +21,20 @@ namespace velmora::ui {
 
 // Reads the file at `path` into `memo`: every byte of it, each CR LF, lone CR
 // and lone LF made one CR LF, every other byte (zero bytes too) unchanged.
-// Returns whether it did.
+// Returns what the file read was (FileIdentity, with the digest of the bytes
+// read where it needs one), or nothing when the person cancelled the load.
+// Only a regular file is read (FileOpenError for a named pipe, a device, a
+// socket), and nothing in the load waits on the file: one that reports no
+// size (of /proc) gives what it holds at once.
 //
 // The file is read and its line ends made uniform in steps. A load that
 // runs longer than the progress delay shows a modal progress box, so that
 // the window keeps repainting and nothing in it can be used while the text
 // comes in; its "Annuler" button cancels the load, which then returns
-// false and leaves the memo as it was. A failure (FileOpenError,
+// nothing and leaves the memo as it was. A failure (FileOpenError,
 // StreamReadError, MemoCapacityError for a file larger than the memo can
 // hold, decided before reading it) leaves the memo as it was too.
-bool loadDocument(platform::TMemo& memo, const std::string& path);
+std::optional<platform::FileIdentity> loadDocument(platform::TMemo& memo, const std::string& path);
 
 // How long a load runs before its progress box shows (about a third of a
 // second). Tests set it to see the box on a small file.
@@ -45,10 +52,11 @@ void writeDocument(const std::string& path, std::string_view text);
 // written, after `outcome` has run, or throws what the write failed with.
 // What is typed meanwhile stays a change: the memo's snapshot becomes the
 // text written, when `outcome` takes it (DocumentState::takeWrittenText).
-// `outcome(written)` runs as the write's outcome comes back, before any
-// command the person started meanwhile goes on, so that it finds the
-// document's state as the write left it.
+// `outcome(written, identity)` runs as the write's outcome comes back, with
+// what the file is once written (the digest of the bytes written taken as
+// they went), before any command the person started meanwhile goes on, so
+// that it finds the document's state as the write left it.
 void writeDocument(const std::string& path, platform::TMemo& memo, platform::BackgroundWriter& writer,
-                   const std::function<void(bool written)>& outcome);
+                   const std::function<void(bool written, std::optional<platform::FileIdentity> identity)>& outcome);
 
 } // namespace velmora::ui

@@ -7,6 +7,7 @@
 #include "platform/widgets/TForm.h"
 
 #include <functional>
+#include <optional>
 
 #include <memory>
 #include <string>
@@ -157,7 +158,8 @@ private:
     // it is on disk. A file command that comes meanwhile waits for it
     // (waitForSave), so that each finds the document as the last write left
     // it.
-    void writeInBackground(const std::string& file, const std::function<void()>& written);
+    void writeInBackground(const std::string& file,
+                           const std::function<void(std::optional<platform::FileIdentity>)>& written);
     void waitForSave();
 
     std::string m_dossierPreserve;
