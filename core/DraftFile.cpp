@@ -1,15 +1,14 @@
 #include "core/DraftFile.h"
 
+#include "platform/io/FileIdentity.h"
+
 #include <charconv>
-#include <cstring>
 
 namespace velmora::core {
 
 namespace {
 
 constexpr std::string_view magic = "Velmora draft 1\n";
-
-std::uint64_t rotate(std::uint64_t x, int n) { return (x << n) | (x >> (64 - n)); }
 
 void appendField(std::string& out, std::string_view field)
 {
@@ -45,43 +44,6 @@ std::optional<std::string_view> readField(std::string_view bytes, std::size_t& a
 }
 
 } // namespace
-
-void DraftChecksum::mix(std::uint64_t word)
-{
-    m_state = rotate(m_state ^ word, 29) * 0x9e3779b97f4a7c15ull;
-}
-
-void DraftChecksum::add(std::string_view bytes)
-{
-    m_length += bytes.size();
-    // Whole words go in eight bytes at a time; the bytes of a word that a
-    // piece ends in wait for the next piece.
-    while (m_carried > 0 && m_carried < 8 && !bytes.empty()) {
-        m_carry |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes.front())) << (8 * m_carried++);
-        bytes.remove_prefix(1);
-    }
-    if (m_carried == 8) {
-        mix(m_carry);
-        m_carry = 0;
-        m_carried = 0;
-    }
-    while (bytes.size() >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data(), 8);
-        mix(word);
-        bytes.remove_prefix(8);
-    }
-    for (char c : bytes)
-        m_carry |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * m_carried++);
-}
-
-std::uint64_t DraftChecksum::value() const
-{
-    DraftChecksum last = *this;
-    last.mix(last.m_carry ^ (static_cast<std::uint64_t>(last.m_carried) << 61));
-    last.mix(m_length);
-    return last.m_state ^ (last.m_state >> 31);
-}
 
 std::string draftHead(const DraftNames& names, std::uint64_t textLength)
 {
@@ -121,7 +83,7 @@ std::optional<Draft> readDraft(std::string bytes)
     // The text, then exactly the tail of its checksum.
     if (!length || all.size() - at != *length + 18)
         return std::nullopt;
-    DraftChecksum checksum;
+    platform::ContentDigest checksum;
     checksum.add(all.substr(0, at + *length));
     if (all.substr(at + *length) != draftTail(checksum.value()))
         return std::nullopt;

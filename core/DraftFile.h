@@ -15,7 +15,8 @@ namespace velmora::core {
 //   LENGTH LF CHOSEN LF        (the native name as chosen in a dialog)
 //   LENGTH LF FILE LF          (the native path Save writes to)
 //   LENGTH LF TEXT LF          (the memo's text, byte for byte)
-//   CHECKSUM LF                (16 hexadecimal digits, of all before it)
+//   CHECKSUM LF                (16 hexadecimal digits: the content digest
+//                              of all before it)
 //
 // The text's checksum comes last, so that a draft is written in one pass over
 // the text as it goes to the disk; a draft that is cut short or changed is
@@ -26,23 +27,10 @@ struct DraftNames {
     std::string file;
 };
 
-// A running checksum of the draft's bytes, fed in pieces of any length.
-class DraftChecksum {
-public:
-    void add(std::string_view bytes);
-    std::uint64_t value() const;
-
-private:
-    void mix(std::uint64_t word);
-    std::uint64_t m_state = 0x6a09e667f3bcc908ull;
-    std::uint64_t m_length = 0;
-    std::uint64_t m_carry = 0;
-    unsigned m_carried = 0;
-};
-
 // Everything before the text, for a text of `textLength` bytes.
 std::string draftHead(const DraftNames& names, std::uint64_t textLength);
-// Everything after the text; `checksum` is of the head and the text.
+// Everything after the text; `checksum` is the platform::ContentDigest of
+// the head and the text.
 std::string draftTail(std::uint64_t checksum);
 
 struct Draft {

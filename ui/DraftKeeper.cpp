@@ -2,6 +2,7 @@
 
 #include "core/DocumentNames.h"
 #include "core/DraftFile.h"
+#include "platform/io/FileIdentity.h"
 #include "core/LineEnds.h"
 #include "platform/base/Error.h"
 #include "platform/edit/FrozenText.h"
@@ -72,7 +73,7 @@ bool makePrivateFile(const std::string& path)
 bool writeDraftFile(const std::string& path, const std::string& head, platform::edit::FrozenText& text)
 {
     platform::SafeFileWriter file(path);
-    core::DraftChecksum checksum;
+    platform::ContentDigest checksum;
     checksum.add(head);
     bool refused = file.write(head.data(), head.size()) != head.size();
     const bool whole = !refused && text.read([&](std::string_view piece) {

@@ -1,4 +1,5 @@
 #include "core/DraftFile.h"
+#include "platform/io/FileIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 std::string draftOf(const DraftNames& names, const std::string& text)
 {
     const std::string head = draftHead(names, text.size());
-    DraftChecksum checksum;
+    velmora::platform::ContentDigest checksum;
     checksum.add(head);
     checksum.add(text);
     return head + text + draftTail(checksum.value());
@@ -47,31 +48,6 @@ TEST(DraftFile, RefusesADamagedDraftWhole)
     }
     EXPECT_FALSE(readDraft(good + "x"));
     EXPECT_FALSE(readDraft(std::string()));
-}
-
-// The checksum of a text fed in pieces of any length is that of the whole,
-// and a text one byte longer or with two bytes swapped has another.
-TEST(DraftFile, ChecksumDoesNotDependOnThePieces)
-{
-    std::string text;
-    for (int i = 0; i < 1000; ++i)
-        text += static_cast<char>(i * 7);
-    DraftChecksum whole;
-    whole.add(text);
-    for (std::size_t step : {1u, 3u, 7u, 8u, 9u, 250u}) {
-        DraftChecksum pieces;
-        for (std::size_t at = 0; at < text.size(); at += step)
-            pieces.add(std::string_view(text).substr(at, step));
-        EXPECT_EQ(pieces.value(), whole.value()) << "pieces of " << step;
-    }
-    DraftChecksum longer;
-    longer.add(text + '\0');
-    EXPECT_NE(longer.value(), whole.value());
-    std::string swapped = text;
-    std::swap(swapped[10], swapped[11]);
-    DraftChecksum other;
-    other.add(swapped);
-    EXPECT_NE(other.value(), whole.value());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "FileTestWindow.h"
 
 #include "core/DraftFile.h"
+#include "platform/io/FileIdentity.h"
 #include "platform/widgets/TMemo.h"
 #include "ui/DraftKeeper.h"
 
@@ -83,7 +84,7 @@ TEST_F(Drafts, EachRunKeepsItsOwnAndOnlyAGoneRunsIsOffered)
 TEST_F(Drafts, ADamagedDraftIsRefusedAndKeptAside)
 {
     const std::string head = core::draftHead({"a.txt", "/a", "/a.txt"}, 5);
-    core::DraftChecksum checksum;
+    platform::ContentDigest checksum;
     checksum.add(head + "texte");
     const std::string whole = head + "texte" + core::draftTail(checksum.value());
     for (const std::string damaged : {whole.substr(0, whole.size() - 3), head + "teXte" + whole.substr(head.size() + 5)}) {
