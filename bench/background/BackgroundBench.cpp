@@ -8,8 +8,9 @@
 //          being written. Limit: 16 ms, one frame.
 //   save   Save until the file is complete, against copying the same file
 //          and flushing the copy to disk (the floor any save must pay), and
-//          the window's longest block meanwhile. Limits: 1.5 x the floor,
-//          and 50 ms.
+//          the window's longest block meanwhile, the check before the write
+//          included (it reads a just-written file back for its digest).
+//          Limits: 1.5 x the floor, and 50 ms.
 //
 //   background_bench [--megabytes N] [--rounds N] [--folder DIR]
 //
