@@ -218,7 +218,7 @@ DraftKeeper::DraftKeeper(TForm1& form, std::string folder)
     m_draftPath = m_folder + name + std::string(draftSuffix);
     m_lockPath = m_folder + name + std::string(lockSuffix);
     m_lock = takeLock(m_lockPath);
-    m_form.watchDocument([this] { documentChanged(); });
+    m_form.watchDocument([this] { documentChanged(); }, [this] { saveStarting(); });
 }
 
 DraftKeeper::~DraftKeeper()
@@ -246,6 +246,17 @@ void DraftKeeper::documentChanged()
         return;
     }
     m_delay->start(quietMilliseconds);
+}
+
+// A draft under way gives way to the save, which would otherwise wait
+// behind it: it stops, the draft on disk stays as it was, and a new one is
+// written after the save unless the save leaves nothing to lose.
+void DraftKeeper::saveStarting()
+{
+    if (m_writing) {
+        m_writing->cancel();
+        m_again = true;
+    }
 }
 
 void DraftKeeper::writeDraft()

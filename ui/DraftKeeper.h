@@ -55,6 +55,7 @@ public:
 
 private:
     void writeDraft();
+    void saveStarting();
     void written(std::exception_ptr failure, std::uint64_t generation);
     void removeDraft();
     void stopWriting();

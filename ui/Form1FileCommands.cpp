@@ -137,6 +137,8 @@ void TForm1::writeInBackground(const std::string& file,
                                const std::function<void(std::optional<platform::FileIdentity>)>& written)
 {
     m_saving = true;
+    if (m_saveStarting)
+        m_saveStarting();
     writeDocument(file, *Memo1, m_writer, [&](bool ok, std::optional<platform::FileIdentity> identity) {
         m_saving = false;
         if (ok)

@@ -59,8 +59,9 @@ public:
     // Whether the document holds something that the last load or save did
     // not leave there.
     bool hasUnsavedChanges() const;
-    // Told after every change of the memo's text and of the snapshot.
-    void watchDocument(const std::function<void()>& changed);
+    // Told after every change of the memo's text and of the snapshot, and
+    // as a save is about to be written (it goes first on the writer).
+    void watchDocument(const std::function<void()>& changed, const std::function<void()>& saving = {});
     // Writes the window's files in the background.
     platform::BackgroundWriter& writer() { return m_writer; }
 
@@ -169,6 +170,7 @@ private:
     std::unique_ptr<platform::SettingsWatch> m_settingsWatch;
     platform::BackgroundWriter m_writer;
     bool m_saving = false;
+    std::function<void()> m_saveStarting;
 };
 
 // The main window, set when it is created.

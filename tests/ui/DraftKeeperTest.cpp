@@ -9,6 +9,9 @@
 #include "platform/widgets/TMemo.h"
 #include "ui/DraftKeeper.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <filesystem>
 #include <optional>
 
@@ -103,6 +106,39 @@ TEST_F(Drafts, ADamagedDraftIsRefusedAndKeptAside)
         std::filesystem::remove_all(kept);
         mine.discard();
     }
+}
+
+// A save chosen while the draft is being written goes ahead of it; once the
+// save leaves nothing to lose, no draft is left, and a later change brings
+// a draft again. Catches a draft written over after the save, or left
+// behind by the draft that gave way.
+TEST_F(Drafts, ASaveGoesAheadOfTheDraftAndTheDraftGoes)
+{
+    test::writeFile(path("grand.txt"), "ancien");
+    openFile("grand.txt");
+    ui::DraftKeeper mine(*m_form, folder());
+    std::string text;
+    while (text.size() < (std::size_t{16} << 20))
+        text += "une ligne de plus pour le brouillon\r\n";
+    m_form->Memo1->setText(text);
+    // The quiet time passes; the draft starts, and Save comes at once.
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_form->writer().busy() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(m_form->writer().busy()) << "no draft was started";
+    choose(m_form->Enregistrer1);
+    EXPECT_TRUE(test::readFile(path("grand.txt")) == text);
+    m_form->writer().finish();
+    EXPECT_FALSE(std::filesystem::exists(mine.draftPath()));
+
+    m_form->Memo1->setText("encore");
+    clock.restart();
+    while (!std::filesystem::exists(mine.draftPath()) && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    m_form->writer().finish();
+    EXPECT_TRUE(std::filesystem::exists(mine.draftPath()));
+    mine.discard();
 }
 
 } // namespace
