@@ -17,6 +17,10 @@ constexpr std::size_t maxLineLength = 4096;
 TMemo::TMemo(Component* owner) : TWinControl(owner), m_view(new EditView), m_color(colors::clWindow)
 {
     QObject::connect(m_view, &EditView::textChanged, m_view, [this] { runGuarded([this] { onChange.fire({this}); }); });
+    QObject::connect(m_view, &EditView::selectionChanged, m_view, [this] {
+        if (m_selectionWatch)
+            runGuarded(m_selectionWatch);
+    });
     setWidget(m_view);
     applyWrapping();
     applyColors();
@@ -27,7 +31,10 @@ TMemo::TMemo(Component* owner) : TWinControl(owner), m_view(new EditView), m_col
 TMemo::~TMemo()
 {
     if (widget())
+    {
         QObject::disconnect(m_view, &EditView::textChanged, m_view, nullptr);
+        QObject::disconnect(m_view, &EditView::selectionChanged, m_view, nullptr);
+    }
 }
 
 std::string TMemo::text() const { return m_view->model().text(); }

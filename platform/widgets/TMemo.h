@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ public:
     void copyToClipboard();
     void pasteFromClipboard();
     void selectAll();
+    // Called whenever the selected range becomes another one, however it
+    // changed (keys, mouse, commands, edits); not a stored event.
+    void watchSelection(std::function<void()> watch) { m_selectionWatch = std::move(watch); }
 
     std::int32_t color() const { return m_color; }
     void setColor(std::int32_t color);
@@ -128,6 +132,7 @@ private:
     bool m_wantReturns = true;
     bool m_wantTabs = false;
     bool m_wordWrap = true;
+    std::function<void()> m_selectionWatch;
 };
 
 } // namespace velmora::platform

@@ -97,6 +97,7 @@ void EditView::restart()
     horizontalScrollBar()->setValue(0);
     scrollBarsChanged();
     restartBlink();
+    noteSelection();
 }
 
 void EditView::setWrapping(bool wrap)
@@ -222,11 +223,23 @@ void EditView::ensureCaretVisible()
     }
 }
 
+void EditView::noteSelection()
+{
+    const std::size_t from = m_model.selectionStart();
+    const std::size_t to = m_model.selectionEnd();
+    if (from == m_notedFrom && to == m_notedTo)
+        return;
+    m_notedFrom = from;
+    m_notedTo = to;
+    emit selectionChanged();
+}
+
 void EditView::caretMoved()
 {
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
+    noteSelection();
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent cursor(this, static_cast<int>(m_model.caret()));
         QAccessible::updateAccessibility(&cursor);
@@ -252,6 +265,7 @@ void EditView::edited(const edit::EditModel::Change& change)
     }
     scrollBarsChanged();
     emit textChanged();
+    noteSelection();
 }
 
 void EditView::updateScrollBars()

@@ -81,6 +81,9 @@ public:
 signals:
     // After every change of the text, setText's included.
     void textChanged();
+    // When the selected range becomes another one (its ends, not the
+    // caret's side), whatever changed it: keys, mouse, commands, edits.
+    void selectionChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -109,6 +112,7 @@ private:
     void updateScrollBars();
     void scrollBarsChanged();
     void caretMoved();
+    void noteSelection();
     void edited(const edit::EditModel::Change& change);
     void restartBlink();
     void paintLine(QPainter& painter, std::size_t line, int y, std::size_t selFrom, std::size_t selTo);
@@ -136,6 +140,9 @@ private:
     QBasicTimer m_layoutPoll;
     QString m_preedit;
     int m_preeditCaret = 0;
+    // The selected range last announced by selectionChanged.
+    std::size_t m_notedFrom = 0;
+    std::size_t m_notedTo = 0;
 };
 
 } // namespace velmora::platform
