@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace velmora::platform::edit {
 
@@ -24,9 +23,9 @@ class Advances {
 public:
     // All bytes one pixel wide: a layout that has not been given a font.
     Advances();
-    // Measures every byte's displayed character once with `measure` (in
-    // pixels). Tab stops come every 8 average character widths.
-    Advances(const std::function<double(char16_t)>& measure, double averageWidth);
+    // Takes every byte's advance in pixels, measured once per font. Tab
+    // stops come every 8 average character widths.
+    Advances(const std::array<double, 256>& pixels, double averageWidth);
 
     Units of(unsigned char byte) const { return m_units[byte]; }
     Units tabStop() const { return m_tab; }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QInputMethodEvent>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -26,6 +28,8 @@ namespace {
 // The room between the viewport's edges and the text.
 constexpr int margin = 4;
 constexpr int caretWidth = 1;
+// The size of the hex digits in a byte's sign against the text's.
+constexpr double signScale = 0.6;
 
 edit::Units toUnits(int pixels) { return pixels * edit::unitsPerPixel; }
 int toPixels(edit::Units units) { return (units + edit::unitsPerPixel / 2) / edit::unitsPerPixel; }
@@ -334,15 +338,30 @@ void EditView::measureFont()
     for (int b = 0; b < 256; ++b) {
         const QChar c(edit::displayedCharacter(static_cast<unsigned char>(b)));
         quint32 glyph = 0;
-        if (m_rawFont.isValid() && m_rawFont.supportsCharacter(c)) {
+        if (!drawnAsSign(static_cast<unsigned char>(b)) && m_rawFont.isValid() && m_rawFont.supportsCharacter(c)) {
             const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(QString(c));
             glyph = glyphs.size() == 1 ? glyphs[0] : 0;
         }
         m_glyphs[static_cast<std::size_t>(b)] = glyph;
     }
-    m_model.display().setAdvances(
-        edit::Advances([&metrics](char16_t c) { return metrics.horizontalAdvance(QChar(c)); }, metrics.averageCharWidth()));
+    m_underlineAt = std::max(1, qRound(metrics.underlinePos()));
+    m_strikeOutAt = std::max(1, qRound(metrics.strikeOutPos()));
+    m_decorationWidth = std::max(1, qRound(metrics.lineWidth()));
+    const double sign = signWidth(metrics);
+    std::array<double, 256> widths{};
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        widths[byte] = drawnAsSign(byte) ? sign : metrics.horizontalAdvance(QChar(edit::displayedCharacter(byte)));
+    }
+    m_model.display().setAdvances(edit::Advances(widths, metrics.averageCharWidth()));
+    forgetSigns();
     scrollBarsChanged();
+}
+
+void EditView::forgetSigns()
+{
+    for (auto& signs : m_signs)
+        signs.fill(QPixmap());
 }
 
 void EditView::applyWrapWidth()
@@ -356,6 +375,8 @@ void EditView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
         measureFont();
+    else if (event->type() == QEvent::PaletteChange)
+        forgetSigns();
     QAbstractScrollArea::changeEvent(event);
 }
 
@@ -417,6 +438,48 @@ void EditView::paintEvent(QPaintEvent* event)
         painter.fillRect(caret, palette().color(QPalette::Text));
 }
 
+// The bytes that have no character to show (the zero byte, the other
+// control characters but the tab, and the code page's unassigned places)
+// are drawn as a sign of their own: a small box with the byte's two hex
+// digits, so that any two of them look different.
+bool EditView::drawnAsSign(unsigned char byte)
+{
+    if (byte == '\t')
+        return false;
+    const char16_t c = edit::displayedCharacter(byte);
+    return byte < 0x20 || byte == 0x7F || (c >= 0x80 && c < 0xA0);
+}
+
+// The sign's width: two digits of the small font and the box around them.
+double EditView::signWidth(const QFontMetricsF& metrics)
+{
+    return std::max(metrics.horizontalAdvance(QStringLiteral("00")) * signScale + 4.0, 6.0);
+}
+
+const QPixmap& EditView::sign(unsigned char byte, bool selected)
+{
+    QPixmap& pixmap = m_signs[selected ? 1 : 0][byte];
+    if (!pixmap.isNull())
+        return pixmap;
+    const edit::Units width = m_model.display().advances().of(byte);
+    const qreal ratio = devicePixelRatioF();
+    pixmap = QPixmap(QSize(std::max(1, toPixels(width)), m_lineHeight) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    const QColor color = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QRectF box(0.5, m_lineHeight * 0.15 + 0.5, toPixels(width) - 2.0, m_lineHeight * 0.7);
+    p.setPen(QPen(color, 1));
+    p.drawRect(box);
+    QFont small = font();
+    small.setUnderline(false);
+    small.setStrikeOut(false);
+    small.setPixelSize(std::max(5, static_cast<int>(QFontInfo(font()).pixelSize() * signScale)));
+    p.setFont(small);
+    p.drawText(box, Qt::AlignCenter, QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper());
+    return pixmap;
+}
+
 void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t selFrom, std::size_t selTo)
 {
     edit::DisplayLines& display = m_model.display();
@@ -439,13 +502,20 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
         run.setRawFont(m_rawFont);
         run.setGlyphIndexes(g);
         run.setPositions(p);
-        run.setUnderline(font().underline());
-        run.setStrikeOut(font().strikeOut());
         painter.setPen(color);
         painter.drawGlyphRun(QPointF(0, y + m_ascent), run);
         g.clear();
         p.clear();
     };
+    // Underline and strike-out are drawn here, on this line and as long as
+    // its painted characters, in spans of one colour each.
+    struct Span {
+        int from;
+        int to;
+        bool selected;
+    };
+    QVarLengthArray<Span, 3> decorated;
+    const bool decorating = font().underline() || font().strikeOut();
 
     edit::Units x = 0;
     const edit::GapBuffer::Runs runs = m_model.buffer().runs(start, end);
@@ -466,11 +536,19 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
                 if (selected)
                     painter.fillRect(QRect(px, y, std::max(1, nextPx - px), m_lineHeight),
                                      palette().brush(QPalette::Highlight));
+                if (decorating) {
+                    if (!decorated.isEmpty() && decorated.back().selected == selected)
+                        decorated.back().to = nextPx;
+                    else
+                        decorated.append({px, nextPx, selected});
+                }
                 if (byte != '\t' && byte != ' ') {
                     const quint32 glyph = m_glyphs[byte];
                     if (glyph != 0) {
                         (selected ? selectedGlyphs : glyphs).append(glyph);
                         (selected ? selectedPositions : positions).append(QPointF(px, 0));
+                    } else if (drawnAsSign(byte)) {
+                        painter.drawPixmap(QPoint(px, y), sign(byte, selected));
                     } else {
                         painter.setPen(selected ? selectedColor : textColor);
                         painter.setFont(font());
@@ -490,6 +568,13 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
                          palette().brush(QPalette::Highlight));
     flush(glyphs, positions, textColor);
     flush(selectedGlyphs, selectedPositions, selectedColor);
+    for (const Span& span : decorated) {
+        const QColor& color = span.selected ? selectedColor : textColor;
+        if (font().underline())
+            painter.fillRect(QRect(span.from, y + m_ascent + m_underlineAt, span.to - span.from, m_decorationWidth), color);
+        if (font().strikeOut())
+            painter.fillRect(QRect(span.from, y + m_ascent - m_strikeOutAt, span.to - span.from, m_decorationWidth), color);
+    }
 }
 
 QRect EditView::caretRect()

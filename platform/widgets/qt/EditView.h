@@ -4,12 +4,14 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QPixmap>
 #include <QRawFont>
 
 #include <array>
 #include <memory>
 #include <string_view>
 
+class QFontMetricsF;
 class QMenu;
 
 namespace velmora::platform {
@@ -115,6 +117,10 @@ private:
     void noteSelection();
     void edited(const edit::EditModel::Change& change);
     void restartBlink();
+    static bool drawnAsSign(unsigned char byte);
+    static double signWidth(const QFontMetricsF& metrics);
+    const QPixmap& sign(unsigned char byte, bool selected);
+    void forgetSigns();
     void paintLine(QPainter& painter, std::size_t line, int y, std::size_t selFrom, std::size_t selTo);
     void dragScroll();
     std::size_t lineAtY(int y);
@@ -126,6 +132,12 @@ private:
     std::array<quint32, 256> m_glyphs{};
     int m_lineHeight = 1;
     int m_ascent = 1;
+    // Underline below and strike-out above the baseline, and their width.
+    int m_underlineAt = 1;
+    int m_strikeOutAt = 1;
+    int m_decorationWidth = 1;
+    // Each sign drawn once per font and colour, plain and selected.
+    std::array<std::array<QPixmap, 256>, 2> m_signs;
     bool m_wrapping = true;
     bool m_readOnly = false;
     bool m_wantReturns = true;

@@ -1,0 +1,119 @@
+// What the edit view paints, read back from its pixels.
+
+#include "platform/widgets/TMemo.h"
+#include "platform/widgets/qt/EditView.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace velmora::platform;
+
+namespace {
+
+// A memo shown on its own without the focus, so that no caret is drawn.
+struct PaintedView {
+    TMemo memo{nullptr};
+    EditView& view = *qobject_cast<EditView*>(memo.widget());
+
+    PaintedView(const std::string& text, int fontHeight, SetMask style = 0)
+    {
+        memo.setScrollBars(ssBoth);
+        memo.font().setName("DejaVu Sans");
+        memo.font().setHeight(fontHeight);
+        memo.font().setStyle(style);
+        memo.setText(text);
+        view.resize(400, 200);
+        view.show();
+        view.clearFocus();
+        QApplication::processEvents();
+    }
+    QImage image()
+    {
+        QImage image(view.viewport()->size(), QImage::Format_RGB32);
+        view.viewport()->render(&image);
+        return image;
+    }
+};
+
+bool dark(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)).lightness() < 128; }
+
+// The leftmost and rightmost dark columns in the rows [top, bottom), or
+// (-1, -1) when there is none.
+std::pair<int, int> darkColumns(const QImage& image, int top, int bottom)
+{
+    std::pair<int, int> found{-1, -1};
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!dark(image, x, y))
+                continue;
+            if (found.first < 0 || x < found.first)
+                found.first = x;
+            found.second = std::max(found.second, x);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// Underline and strike-out lie on their own line and run as far as its
+// characters: lines of blanks show nothing but the decoration, so each
+// line's dark pixels are its own line's, the empty last line has none, and
+// nothing is drawn below it.
+TEST(EditViewPaint, UnderlineAndStrikeOutStayOnTheirOwnLine)
+{
+    const struct {
+        const char* what;
+        SetMask style;
+    } cases[] = {
+        {"underline", SetMask{1} << fsUnderline},
+        {"strike-out", SetMask{1} << fsStrikeOut},
+        {"both", (SetMask{1} << fsUnderline) | (SetMask{1} << fsStrikeOut)},
+    };
+    const std::string text = std::string(10, ' ') + "\r\n" + std::string(3, ' ') + "\r\n";
+    for (const auto& c : cases) {
+        PaintedView painted(text, -16, c.style);
+        const QImage image = painted.image();
+        const struct {
+            std::size_t first;
+            std::size_t last;
+        } lines[] = {{0, 9}, {12, 14}};
+        for (const auto& line : lines) {
+            const QRect first = painted.view.characterRect(line.first);
+            const QRect last = painted.view.characterRect(line.last);
+            const auto [left, right] = darkColumns(image, first.top(), first.bottom() + 1);
+            EXPECT_NEAR(left, first.left(), 1) << c.what << " line at " << line.first;
+            EXPECT_NEAR(right, last.right(), 1) << c.what << " line at " << line.first;
+        }
+        const QRect empty = painted.view.characterRect(17);
+        EXPECT_EQ(darkColumns(image, empty.top(), image.height()).second, -1) << c.what << ": a stray line at the end";
+    }
+}
+
+// The zero byte, the other control characters and the code page's
+// unassigned places each draw a sign of their own, at a small size and a
+// large one: no two of them look the same, and none is blank.
+TEST(EditViewPaint, EveryControlByteHasASignOfItsOwn)
+{
+    const std::string bytes("\x00\x01\x1B\x1F\x7F\x81\x8D\x8F\x90\x9D", 10);
+    for (const int height : {-10, -24}) {
+        PaintedView painted(bytes, height);
+        const QImage image = painted.image();
+        std::vector<QImage> signs;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const QRect box = painted.view.characterRect(i);
+            signs.push_back(image.copy(box));
+            EXPECT_GE(darkColumns(signs.back(), 0, box.height()).first, 0)
+                << "byte " << int(static_cast<unsigned char>(bytes[i])) << " at height " << height << " is blank";
+        }
+        for (std::size_t i = 0; i < signs.size(); ++i) {
+            for (std::size_t j = i + 1; j < signs.size(); ++j)
+                EXPECT_NE(signs[i], signs[j]) << "bytes " << int(static_cast<unsigned char>(bytes[i])) << " and "
+                                              << int(static_cast<unsigned char>(bytes[j])) << " at height " << height;
+        }
+    }
+}
