@@ -50,6 +50,9 @@ public:
     void setWrapWidth(Units width);
     Units wrapWidth() const { return m_width; }
     bool wraps() const { return m_width > 0; }
+    // Whether an index is there (or being built) for the present text,
+    // width and font.
+    bool laidOut() const { return m_valid; }
     void setAdvances(const Advances& advances);
     const Advances& advances() const { return m_advances; }
     // Forgets the index (and stops the workers): the text is about to be

@@ -353,3 +353,74 @@ TEST(EditViewFont, FontAndColoursReachTheLayoutAndThePaint)
 }
 
 } // namespace
+
+namespace {
+
+// 2000 lines of words, each wrapping into one to four display lines at the
+// widths below, so that a new width moves every later display line.
+std::string wrappedLines()
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "ligne " + std::to_string(i);
+        for (int w = 0; w < i % 23; ++w)
+            text += " mot";
+        text += "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+// With wrapping on, a resize or a new font keeps the view on the same
+// text: the caret stays in view at its row when it was in view, and
+// otherwise the first character in view stays the first.
+TEST(EditViewWrapping, ResizeAndFontChangeKeepThePlace)
+{
+    const struct {
+        const char* what;
+        QSize size;
+        int fontHeight;
+        SetMask style;
+    } steps[] = {
+        {"600 x 400", {600, 400}, -13, 0},
+        {"1200 x 700", {1200, 700}, -13, 0},
+        {"250 x 300", {250, 300}, -13, 0},
+        {"a 40 px bold italic font", {250, 300}, -40, (SetMask{1} << fsBold) | (SetMask{1} << fsItalic)},
+        {"back to 13 px", {250, 300}, -13, 0},
+    };
+    const std::string text = wrappedLines();
+    for (const bool caretInView : {true, false}) {
+        ShownView shown(ssVertical);
+        shown.memo.font().setHeight(-13);
+        shown.memo.setText(text);
+        shown.view.resize(400, 300);
+        QApplication::processEvents();
+        const std::size_t caret = text.find("ligne 1837");
+        shown.view.select(caret, caret);
+        QApplication::processEvents();
+        if (!caretInView) {
+            shown.view.verticalScrollBar()->setValue(shown.view.firstVisibleLine() - 500);
+            QApplication::processEvents();
+        }
+        std::size_t firstShown = shown.view.positionAt(QPoint(5, 5));
+        for (const auto& step : steps) {
+            shown.view.resize(step.size);
+            shown.memo.font().setHeight(step.fontHeight);
+            shown.memo.font().setStyle(step.style);
+            QApplication::processEvents();
+            shown.view.viewport()->repaint();
+            const QRect caretBox = shown.view.caretRect();
+            if (caretInView) {
+                EXPECT_TRUE(shown.view.viewport()->rect().contains(caretBox)) << step.what;
+            } else {
+                const std::size_t first = shown.view.positionAt(QPoint(5, 5));
+                EXPECT_EQ(shown.view.model().display().lineOf(first), shown.view.model().display().lineOf(firstShown))
+                    << step.what;
+                EXPECT_FALSE(shown.view.viewport()->rect().intersects(caretBox)) << step.what;
+                firstShown = first;
+            }
+            EXPECT_EQ(shown.caret(), caret) << step.what;
+        }
+    }
+}

@@ -280,6 +280,13 @@ void EditView::updateScrollBars()
     const auto count = static_cast<int>(m_model.display().estimatedCount());
     v->setRange(0, std::max(0, count - visibleLines()));
     v->setPageStep(visibleLines());
+    if (m_viewAnchor) {
+        const ViewAnchor anchor = *m_viewAnchor;
+        m_viewAnchor.reset();
+        const auto line = static_cast<int>(anchor.caret ? m_model.caretLine() : m_model.display().lineOf(anchor.position));
+        v->setRange(0, std::max(0, static_cast<int>(m_model.display().count()) - visibleLines()));
+        v->setValue(line - std::min(anchor.row, visibleLines() - 1));
+    }
     QScrollBar* h = horizontalScrollBar();
     if (m_wrapping) {
         h->setRange(0, 0);
@@ -364,6 +371,22 @@ void EditView::forgetSigns()
         signs.fill(QPixmap());
 }
 
+// Before the lines are wrapped again (a new width or font), the view is
+// tied to a place in the text: the caret's, at its row, when it was in
+// view, otherwise the first character in view. The next layout brings that
+// place back where it was.
+void EditView::keepViewAnchor()
+{
+    if (m_viewAnchor || !m_wrapping || !m_model.display().laidOut())
+        return;
+    const int first = firstVisibleLine();
+    const int caretLine = static_cast<int>(m_model.caretLine());
+    if (caretLine >= first && caretLine < first + m_rowsShown)
+        m_viewAnchor = ViewAnchor{m_model.caret(), caretLine - first, true};
+    else
+        m_viewAnchor = ViewAnchor{m_model.display().start(static_cast<std::size_t>(first)), 0, false};
+}
+
 void EditView::applyWrapWidth()
 {
     const int width = std::max(1, viewport()->width() - 2 * margin);
@@ -373,8 +396,10 @@ void EditView::applyWrapWidth()
 
 void EditView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        keepViewAnchor();
         measureFont();
+    }
     else if (event->type() == QEvent::PaletteChange)
         forgetSigns();
     QAbstractScrollArea::changeEvent(event);
@@ -383,6 +408,7 @@ void EditView::changeEvent(QEvent* event)
 void EditView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    keepViewAnchor();
     applyWrapWidth();
 }
 
@@ -404,6 +430,7 @@ void EditView::paintEvent(QPaintEvent* event)
         else if (!m_layoutPoll.isActive())
             m_layoutPoll.start(5, this);
     }
+    m_rowsShown = visibleLines();
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().brush(QPalette::Base));
     const std::size_t selFrom = m_model.selectionStart();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class QFontMetricsF;
@@ -110,6 +111,7 @@ private:
     bool isEditingKey(QKeyEvent* event) const;
     void typeText(const QString& text);
     void measureFont();
+    void keepViewAnchor();
     void applyWrapWidth();
     void updateScrollBars();
     void scrollBarsChanged();
@@ -152,6 +154,16 @@ private:
     QBasicTimer m_layoutPoll;
     QString m_preedit;
     int m_preeditCaret = 0;
+    // The place in the text that the view keeps across a new wrapping, and
+    // its row in the view; the caret's place is kept with its side of a wrap.
+    struct ViewAnchor {
+        std::size_t position;
+        int row;
+        bool caret;
+    };
+    std::optional<ViewAnchor> m_viewAnchor;
+    // The rows of the last paint: what was in view before a resize.
+    int m_rowsShown = 1;
     // The selected range last announced by selectionChanged.
     std::size_t m_notedFrom = 0;
     std::size_t m_notedTo = 0;
