@@ -188,7 +188,7 @@ void DisplayLines::build()
     Layout layout;
     const std::atomic<bool> never{false};
     layOut(m_text, m_lines, m_advances, m_width, layout, never);
-    m_starts = std::move(layout.starts);
+    m_starts.assign(std::move(layout.starts));
     m_widest = layout.widest;
 }
 
@@ -266,7 +266,7 @@ void DisplayLines::settle()
         return;
     m_background->thread.join();
     if (wraps())
-        m_starts = std::move(m_background->layout.starts);
+        m_starts.assign(std::move(m_background->layout.starts));
     else
         m_widest = m_background->layout.widest;
     m_background.reset();
@@ -320,12 +320,13 @@ void DisplayLines::replaced(std::size_t position, std::size_t removed, std::stri
     // up once the edit shortens the line after it), but not from before the
     // text line of the edit, whose start no edit after it can move.
     const std::size_t textLineStart = m_lines.start(m_lines.lineOf(position));
-    std::size_t from = static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin()) - 1;
+    std::size_t from = m_starts.upperBound(position) - 1;
     if (from > 0 && m_starts[from] > textLineStart)
         --from;
     // The old lines after the edit, where the new breaks may meet them.
-    auto old = std::upper_bound(m_starts.begin(), m_starts.end(), position + removed);
+    std::size_t old = m_starts.upperBound(position + removed);
     const std::size_t editEnd = position + inserted.size();
+    const auto moved = [&](std::size_t index) { return static_cast<std::int64_t>(m_starts[index]) + delta; };
 
     std::vector<std::uint32_t> fresh;
     std::size_t at = m_starts[from];
@@ -343,9 +344,9 @@ void DisplayLines::replaced(std::size_t position, std::size_t removed, std::stri
         }
         at = next;
         if (at > editEnd) {
-            while (old != m_starts.end() && static_cast<std::int64_t>(*old) + delta < static_cast<std::int64_t>(at))
+            while (old < m_starts.size() && moved(old) < static_cast<std::int64_t>(at))
                 ++old;
-            if (old != m_starts.end() && static_cast<std::int64_t>(*old) + delta == static_cast<std::int64_t>(at)) {
+            if (old < m_starts.size() && moved(old) == static_cast<std::int64_t>(at)) {
                 met = true;
                 break;
             }
@@ -353,14 +354,7 @@ void DisplayLines::replaced(std::size_t position, std::size_t removed, std::stri
     }
     // The lines before `from` stay, the fresh ones follow, and from the
     // meeting point on the old ones moved by the edit's length.
-    const auto keepFrom = met ? old - m_starts.begin() : static_cast<std::ptrdiff_t>(m_starts.size());
-    std::vector<std::uint32_t> tail(m_starts.begin() + keepFrom, m_starts.end());
-    m_starts.resize(from);
-    m_starts.insert(m_starts.end(), fresh.begin(), fresh.end());
-    const std::size_t tailAt = m_starts.size();
-    m_starts.insert(m_starts.end(), tail.begin(), tail.end());
-    for (std::size_t i = tailAt; i < m_starts.size(); ++i)
-        m_starts[i] = static_cast<std::uint32_t>(m_starts[i] + delta);
+    m_starts.replace(from, met ? old : m_starts.size(), fresh, delta);
 }
 
 std::size_t DisplayLines::count()
@@ -400,7 +394,7 @@ std::size_t DisplayLines::lineOf(std::size_t position)
         settle();
     if (!wraps())
         return m_lines.lineOf(position);
-    return static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin()) - 1;
+    return m_starts.upperBound(position) - 1;
 }
 
 bool DisplayLines::isWrapPoint(std::size_t position)

@@ -3,6 +3,7 @@
 #include "platform/edit/Advances.h"
 #include "platform/edit/GapBuffer.h"
 #include "platform/edit/LineIndex.h"
+#include "platform/edit/LineStarts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -93,7 +94,7 @@ private:
     Units m_width = 0;
     bool m_valid = false;
     // With wrapping: the start of every display line.
-    std::vector<std::uint32_t> m_starts;
+    LineStarts m_starts;
     // Without wrapping: the widest line.
     Units m_widest = 0;
     // While the workers run: the index holds the lines up to this text
