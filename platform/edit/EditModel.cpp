@@ -233,6 +233,12 @@ void EditModel::replace(std::size_t from, std::size_t to, std::string_view bytes
         m_changed({from, to - from, bytes.size(), removed});
 }
 
+void EditModel::ensureRoom(std::size_t removed, std::size_t inserted) const
+{
+    if (inserted > removed && inserted - removed > m_capacity - std::min(m_capacity, m_text.size()))
+        throw CapacityError();
+}
+
 void EditModel::record(std::size_t from, std::size_t to, std::size_t inserted, StepKind kind)
 {
     m_undo = UndoStep{from, m_text.copy(from, to), inserted, kind, kind != StepKind::Other};
@@ -243,6 +249,7 @@ void EditModel::type(std::string_view bytes)
     const std::string text = normalizeLineEnds(bytes);
     if (text.empty())
         return;
+    ensureRoom(selectionLength(), text.size());
     if (!hasSelection() && m_undo && m_undo->open && m_undo->kind == StepKind::Typing &&
         m_caret == m_undo->at + m_undo->inserted) {
         m_undo->inserted += text.size();
@@ -262,6 +269,7 @@ void EditModel::replaceSelection(std::string_view bytes)
     const std::size_t to = selectionEnd();
     if (from == to && text.empty())
         return;
+    ensureRoom(to - from, text.size());
     record(from, to, text.size(), StepKind::Other);
     replace(from, to, text);
 }
@@ -314,6 +322,7 @@ void EditModel::undo()
 {
     if (!m_undo)
         return;
+    ensureRoom(m_undo->inserted, m_undo->removed.size());
     const UndoStep step = std::move(*m_undo);
     // The step turns into its own reverse, so that a second undo redoes it.
     std::string inserted = m_text.copy(step.at, step.at + step.inserted);

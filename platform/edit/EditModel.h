@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Error.h"
 #include "platform/edit/Advances.h"
 #include "platform/edit/DisplayLines.h"
 #include "platform/edit/GapBuffer.h"
@@ -32,6 +33,12 @@ enum class Move {
 
 enum class Extend { No, Yes };
 
+// A text or an edit that would make the document longer than it may be.
+class CapacityError : public Error {
+public:
+    CapacityError() : Error("Text exceeds memo capacity") {}
+};
+
 // The document of the edit control, without a display: its single-byte text
 // (every line break a CR LF pair, so a position is a byte offset and a line
 // break counts two characters), the caret and the selection, the display
@@ -58,7 +65,9 @@ public:
     EditModel& operator=(const EditModel&) = delete;
 
     // Replaces the whole text (line ends made CR LF); the caret goes to the
-    // start and undo is emptied.
+    // start and undo is emptied. Every edit below fails with CapacityError,
+    // leaving text, caret and undo as they were, when it would make the text
+    // longer than the capacity.
     void setText(std::string text);
     // Takes a finished text with its line index: no pass over its bytes.
     void setText(TextBuilder&& text);
@@ -71,6 +80,13 @@ public:
     const LineIndex& textLines() const { return m_lines; }
     DisplayLines& display() { return m_display; }
     const DisplayLines& display() const { return m_display; }
+
+    // The longest the text may become: an edit past it fails with
+    // CapacityError and changes nothing. Positions are 32-bit inside the
+    // indexes, so the capacity stays below 4 GiB.
+    static constexpr std::size_t maxCapacity = (std::size_t{1} << 32) - 1;
+    void setCapacity(std::size_t capacity) { m_capacity = std::min(capacity, maxCapacity); }
+    std::size_t capacity() const { return m_capacity; }
 
     // The lines as the control counts them: the display lines, a final
     // empty line not counted (an empty text has none).
@@ -133,6 +149,7 @@ private:
 
     void textReplaced();
     void replace(std::size_t from, std::size_t to, std::string_view bytes);
+    void ensureRoom(std::size_t removed, std::size_t inserted) const;
     void record(std::size_t from, std::size_t to, std::size_t inserted, StepKind kind);
     void setCaret(std::size_t position, Extend extend, bool atLineEnd = false);
     void closeStep();
@@ -151,6 +168,7 @@ private:
     std::optional<Units> m_goalX;
     std::optional<UndoStep> m_undo;
     Changed m_changed;
+    std::size_t m_capacity = maxCapacity;
 };
 
 } // namespace velmora::platform::edit

@@ -21,6 +21,7 @@ TMemo::TMemo(Component* owner) : TWinControl(owner), m_view(new EditView), m_col
         if (m_selectionWatch)
             runGuarded(m_selectionWatch);
     });
+    m_view->model().setCapacity(capacity);
     setWidget(m_view);
     applyWrapping();
     applyColors();

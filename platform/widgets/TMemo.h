@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Error.h"
+#include "platform/edit/EditModel.h"
 #include "platform/edit/TextBuilder.h"
 #include "platform/model/Events.h"
 #include "platform/widgets/MemoLines.h"
@@ -17,10 +18,7 @@ namespace velmora::platform {
 class EditView;
 
 // A text longer than the memo can hold.
-class MemoCapacityError : public Error {
-public:
-    MemoCapacityError() : Error("Text exceeds memo capacity") {}
-};
+using MemoCapacityError = edit::CapacityError;
 
 // The multi-line edit control. Its text is single-byte text in the system
 // code page with CR LF line ends, whatever the character set of its font; a
@@ -30,6 +28,7 @@ public:
 class TMemo : public TWinControl {
 public:
     static constexpr std::size_t capacity = std::size_t{512} * 1024 * 1024;
+    static_assert(capacity <= edit::EditModel::maxCapacity);
 
     explicit TMemo(Component* owner);
     ~TMemo() override;

@@ -1,5 +1,6 @@
 #include "platform/widgets/qt/EditView.h"
 
+#include "platform/widgets/EventGuard.h"
 #include "platform/widgets/qt/EditViewAccessible.h"
 #include "platform/widgets/qt/QtConvert.h"
 
@@ -175,7 +176,7 @@ std::unique_ptr<QMenu> EditView::createContextMenu()
     menu->setObjectName(QStringLiteral("VelmoraEditMenu"));
     const bool selected = m_model.hasSelection();
     const auto add = [&](const QString& text, bool enabled, void (EditView::*command)()) {
-        QAction* action = menu->addAction(text, this, command);
+        QAction* action = menu->addAction(text, this, [this, command] { runGuarded([&] { (this->*command)(); }); });
         action->setEnabled(enabled);
     };
     add(QStringLiteral("&Annuler"), !m_readOnly && m_model.canUndo(), &EditView::undo);
@@ -785,7 +786,11 @@ bool EditView::isEditingKey(QKeyEvent* event) const
 
 void EditView::keyPressEvent(QKeyEvent* event)
 {
-    if (handleKey(event)) {
+    // An edit the document refuses (past its capacity) is told in the
+    // error box and changes nothing.
+    bool handled = true;
+    runGuarded([&] { handled = handleKey(event); });
+    if (handled) {
         event->accept();
         restartBlink();
     } else {
@@ -886,6 +891,12 @@ void EditView::inputMethodEvent(QInputMethodEvent* event)
         event->ignore();
         return;
     }
+    runGuarded([&] { takeInput(event); });
+    event->accept();
+}
+
+void EditView::takeInput(const QInputMethodEvent* event)
+{
     if (event->replacementLength() > 0 || event->replacementStart() != 0) {
         // The commit replaces text around the caret (a dead key composed
         // over what it followed): positions count characters of the line,
@@ -906,7 +917,6 @@ void EditView::inputMethodEvent(QInputMethodEvent* event)
             m_preeditCaret = a.start;
     }
     caretMoved();
-    event->accept();
 }
 
 QVariant EditView::inputMethodQuery(Qt::InputMethodQuery query) const

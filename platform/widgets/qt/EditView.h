@@ -110,6 +110,7 @@ private:
     bool handleKey(QKeyEvent* event);
     bool isEditingKey(QKeyEvent* event) const;
     void typeText(const QString& text);
+    void takeInput(const QInputMethodEvent* event);
     void measureFont();
     void keepViewAnchor();
     void applyWrapWidth();
