@@ -8,7 +8,7 @@ namespace velmora::platform::edit {
 // Widths are kept in 64ths of a pixel, in integers: sums over a line are
 // exact and the same in every pass, so wrapping, caret placement and
 // painting never disagree about where a character is.
-using Units = std::int32_t;
+using Units = std::int64_t;
 inline constexpr Units unitsPerPixel = 64;
 
 // The character a byte is drawn as: its Windows-1252 character, or for the

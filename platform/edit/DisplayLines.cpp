@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 namespace velmora::platform::edit {
@@ -99,6 +100,7 @@ void DisplayLines::setWrapWidth(Units width)
     width = std::max<Units>(width, 0);
     if (width != m_width) {
         cancelBackground();
+        forgetMeasure();
         m_width = width;
         m_valid = false;
     }
@@ -108,6 +110,7 @@ void DisplayLines::setAdvances(const Advances& advances)
 {
     if (!(advances == m_advances)) {
         cancelBackground();
+        forgetMeasure();
         m_advances = advances;
         m_valid = false;
     }
@@ -194,6 +197,7 @@ void DisplayLines::build()
 
 void DisplayLines::invalidate()
 {
+    forgetMeasure();
     cancelBackground();
     m_valid = false;
 }
@@ -289,6 +293,8 @@ std::size_t DisplayLines::estimatedCount()
 
 void DisplayLines::replaced(std::size_t position, std::size_t removed, std::string_view inserted)
 {
+    if (position < m_measured.position)
+        forgetMeasure();
     // NOTE: the model settles the workers before it changes the text.
     settle();
     if (!m_valid)
@@ -412,24 +418,50 @@ Units DisplayLines::widest()
     return wraps() ? m_width : m_widest;
 }
 
+DisplayLines::Column DisplayLines::measuredFrom(std::size_t lineStart, std::size_t position, Units x) const
+{
+    if (m_measured.lineStart == lineStart && m_measured.position <= position && m_measured.x <= x)
+        return {m_measured.position, m_measured.x};
+    return {lineStart, 0};
+}
+
 Units DisplayLines::xOf(std::size_t line, std::size_t position)
 {
-    return widthOf(m_text, m_advances, start(line), std::min(position, end(line)));
+    const std::size_t from = start(line);
+    const std::size_t to = std::min(std::max(position, from), end(line));
+    Column at = measuredFrom(from, to, std::numeric_limits<Units>::max());
+    scan(m_text, at.position, to, [&](unsigned char byte, std::size_t) {
+        at.x = advanced(m_advances, at.x, byte);
+        return true;
+    });
+    m_measured = {from, to, at.x};
+    return at.x;
+}
+
+DisplayLines::Column DisplayLines::columnAt(std::size_t line, Units x)
+{
+    const std::size_t from = start(line);
+    const std::size_t to = end(line);
+    Column at = measuredFrom(from, to, x);
+    at.position = scan(m_text, at.position, to, [&](unsigned char byte, std::size_t) {
+        const Units right = advanced(m_advances, at.x, byte);
+        if (right > x)
+            return false;
+        at.x = right;
+        return true;
+    });
+    m_measured = {from, at.position, at.x};
+    return at;
 }
 
 std::size_t DisplayLines::positionAt(std::size_t line, Units x)
 {
-    const std::size_t from = start(line);
-    const std::size_t to = end(line);
-    Units left = 0;
     // The caret goes before the character whose middle lies right of x.
-    return scan(m_text, from, to, [&](unsigned char byte, std::size_t) {
-        const Units right = advanced(m_advances, left, byte);
-        if (left + (right - left) / 2 >= x)
-            return false;
-        left = right;
-        return true;
-    });
+    const Column at = columnAt(line, x);
+    if (at.position >= end(line))
+        return at.position;
+    const Units right = advanced(m_advances, at.x, static_cast<unsigned char>(m_text.at(at.position)));
+    return at.x + (right - at.x) / 2 >= x ? at.position : at.position + 1;
 }
 
 } // namespace velmora::platform::edit

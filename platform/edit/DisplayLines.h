@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,14 @@ public:
     // the position in the line nearest to `x` (never past its end).
     Units xOf(std::size_t line, std::size_t position);
     std::size_t positionAt(std::size_t line, Units x);
+    // The first character of display line `line` that ends right of `x`
+    // (the line's end when none does), with the x it starts at: where the
+    // painting of a line scrolled to `x` begins.
+    struct Column {
+        std::size_t position;
+        Units x;
+    };
+    Column columnAt(std::size_t line, Units x);
 
 private:
     struct Background;
@@ -101,6 +110,18 @@ private:
     // position, a text line's start.
     std::size_t m_laidOutTo = 0;
     std::unique_ptr<Background> m_background;
+    // The x of the last position measured in a line, so that the next
+    // measure further along the same line (the caret at the end of a long
+    // line, a paint scrolled far right) goes on from there. An edit before
+    // that position forgets it.
+    struct Measured {
+        std::size_t lineStart = SIZE_MAX;
+        std::size_t position = 0;
+        Units x = 0;
+    };
+    Measured m_measured;
+    Column measuredFrom(std::size_t lineStart, std::size_t position, Units x) const;
+    void forgetMeasure() { m_measured = {}; }
 };
 
 // Where the display line starting at `start` ends inside the text line whose

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -116,4 +117,27 @@ TEST(EditViewPaint, EveryControlByteHasASignOfItsOwn)
                                               << int(static_cast<unsigned char>(bytes[j])) << " at height " << height;
         }
     }
+}
+
+// Without wrapping, a line far wider than 2^31 64ths of a pixel: End brings
+// its end into view, a letter typed there is painted where the caret was,
+// and Home brings the start back.
+TEST(EditViewPaint, TheEndOfAVeryLongLineIsShownAndTypedInto)
+{
+    PaintedView painted(std::string(5'000'000, 'm'), -13);
+    painted.view.setFocus();
+    QTest::keyClick(&painted.view, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    const QRect viewport = painted.view.viewport()->rect();
+    EXPECT_TRUE(viewport.contains(painted.view.caretRect())) << painted.view.caretRect().x();
+    QTest::keyClick(&painted.view, Qt::Key_W);
+    QApplication::processEvents();
+    const QRect typed = painted.view.characterRect(painted.memo.text().size() - 1);
+    ASSERT_TRUE(viewport.contains(typed)) << typed.x();
+    const QImage image = painted.image();
+    EXPECT_GE(darkColumns(image.copy(typed), 0, typed.height()).first, 0) << "the typed letter is not painted";
+    QTest::keyClick(&painted.view, Qt::Key_Home);
+    QApplication::processEvents();
+    EXPECT_EQ(painted.view.caretRect().x(), painted.view.characterRect(0).x());
+    EXPECT_TRUE(viewport.contains(painted.view.caretRect()));
 }

@@ -21,6 +21,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <climits>
 
 namespace velmora::platform {
 
@@ -32,8 +33,15 @@ constexpr int caretWidth = 1;
 // The size of the hex digits in a byte's sign against the text's.
 constexpr double signScale = 0.6;
 
-edit::Units toUnits(int pixels) { return pixels * edit::unitsPerPixel; }
-int toPixels(edit::Units units) { return (units + edit::unitsPerPixel / 2) / edit::unitsPerPixel; }
+edit::Units toUnits(std::int64_t pixels) { return pixels * edit::unitsPerPixel; }
+std::int64_t toPixels(edit::Units units) { return (units + edit::unitsPerPixel / 2) / edit::unitsPerPixel; }
+// A pixel far outside the viewport stands at a bound of the toolkit's
+// coordinates that any sum of a few of them stays within.
+constexpr std::int64_t farPixel = std::int64_t{1} << 28;
+int clampedPixel(std::int64_t x) { return static_cast<int>(std::clamp(x, -farPixel, farPixel)); }
+// The largest value the horizontal scroll bar is given: beyond it one step
+// of the bar is several pixels.
+constexpr std::int64_t scrollRangeLimit = std::int64_t{1} << 30;
 
 // Text as the clipboard carries it: exactly the selected characters, each
 // line break as the platform's own (LF); a zero byte stays a zero character.
@@ -218,13 +226,13 @@ void EditView::ensureCaretVisible()
     else if (line >= v->value() + visibleLines())
         v->setValue(line - visibleLines() + 1);
     if (!m_wrapping) {
-        QScrollBar* h = horizontalScrollBar();
-        const int x = toPixels(m_model.caretX());
-        const int width = viewport()->width() - 2 * margin;
-        if (x < h->value())
-            h->setValue(std::max(0, x - width / 3));
-        else if (x >= h->value() + width)
-            h->setValue(x - width + width / 3);
+        const std::int64_t x = toPixels(m_model.caretX());
+        const std::int64_t width = viewport()->width() - 2 * margin;
+        const std::int64_t scrolled = scrolledX();
+        if (x < scrolled)
+            setScrolledX(std::max<std::int64_t>(0, x - width / 3));
+        else if (x >= scrolled + width)
+            setScrolledX(x - width + width / 3);
     }
 }
 
@@ -293,11 +301,27 @@ void EditView::updateScrollBars()
         h->setRange(0, 0);
     } else {
         const int width = viewport()->width() - 2 * margin;
-        h->setRange(0, std::max(0, toPixels(m_model.display().widest()) + caretWidth - width));
-        h->setPageStep(std::max(1, width));
-        h->setSingleStep(std::max(1, m_lineHeight));
+        // While a large text is laid out in the background the widest line
+        // may not be known yet; the caret's line is at least as wide.
+        const edit::Units widest = std::max(m_model.display().widest(), m_model.caretX());
+        const std::int64_t range = std::max<std::int64_t>(0, toPixels(widest) + caretWidth - width);
+        m_pixelsPerStep = std::max<std::int64_t>(1, (range + scrollRangeLimit - 1) / scrollRangeLimit);
+        h->setRange(0, static_cast<int>(range / m_pixelsPerStep));
+        h->setPageStep(static_cast<int>(std::max<std::int64_t>(1, width / m_pixelsPerStep)));
+        h->setSingleStep(static_cast<int>(std::max<std::int64_t>(1, m_lineHeight / m_pixelsPerStep)));
     }
 }
+
+std::int64_t EditView::scrolledX() const { return std::int64_t{horizontalScrollBar()->value()} * m_pixelsPerStep; }
+
+void EditView::setScrolledX(std::int64_t pixels)
+{
+    horizontalScrollBar()->setValue(static_cast<int>(std::min<std::int64_t>(pixels / m_pixelsPerStep, INT_MAX)));
+}
+
+int EditView::viewX(edit::Units x) const { return clampedPixel(margin - scrolledX() + toPixels(x)); }
+
+edit::Units EditView::textX(int x) const { return toUnits(std::int64_t{x} - margin + scrolledX()); }
 
 void EditView::scrollBarsChanged()
 {
@@ -491,12 +515,13 @@ const QPixmap& EditView::sign(unsigned char byte, bool selected)
         return pixmap;
     const edit::Units width = m_model.display().advances().of(byte);
     const qreal ratio = devicePixelRatioF();
-    pixmap = QPixmap(QSize(std::max(1, toPixels(width)), m_lineHeight) * ratio);
+    const int pixels = static_cast<int>(std::max<std::int64_t>(1, toPixels(width)));
+    pixmap = QPixmap(QSize(pixels, m_lineHeight) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     const QColor color = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
-    const QRectF box(0.5, m_lineHeight * 0.15 + 0.5, toPixels(width) - 2.0, m_lineHeight * 0.7);
+    const QRectF box(0.5, m_lineHeight * 0.15 + 0.5, pixels - 2.0, m_lineHeight * 0.7);
     p.setPen(QPen(color, 1));
     p.drawRect(box);
     QFont small = font();
@@ -512,9 +537,7 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
 {
     edit::DisplayLines& display = m_model.display();
     const edit::Advances& advances = display.advances();
-    const std::size_t start = display.start(line);
     const std::size_t end = display.end(line);
-    const int left = margin - horizontalScrollBar()->value();
     const int right = viewport()->width();
     const QColor textColor = palette().color(QPalette::Text);
     const QColor selectedColor = palette().color(QPalette::HighlightedText);
@@ -545,16 +568,19 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
     QVarLengthArray<Span, 3> decorated;
     const bool decorating = font().underline() || font().strikeOut();
 
-    edit::Units x = 0;
-    const edit::GapBuffer::Runs runs = m_model.buffer().runs(start, end);
-    std::size_t position = start;
+    // The line is painted from its first column in view: a line scrolled
+    // far to the right costs what its visible part costs.
+    const edit::DisplayLines::Column column = display.columnAt(line, textX(0));
+    edit::Units x = column.x;
+    std::size_t position = column.position;
+    const edit::GapBuffer::Runs runs = m_model.buffer().runs(position, end);
     bool pastRight = false;
     for (const std::string_view run : {runs.first, runs.second}) {
         for (const char c : run) {
             const auto byte = static_cast<unsigned char>(c);
             const edit::Units next = byte == '\t' ? advances.afterTab(x) : x + advances.of(byte);
-            const int px = left + toPixels(x);
-            const int nextPx = left + toPixels(next);
+            const int px = viewX(x);
+            const int nextPx = viewX(next);
             if (px > right) {
                 pastRight = true;
                 break;
@@ -592,7 +618,7 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
     }
     // A selected line break shows as a blank after the line's end.
     if (!pastRight && end < m_model.size() && m_model.at(end) == '\r' && end >= selFrom && end < selTo)
-        painter.fillRect(QRect(left + toPixels(x), y, std::max(4, m_lineHeight / 3), m_lineHeight),
+        painter.fillRect(QRect(viewX(x), y, std::max(4, m_lineHeight / 3), m_lineHeight),
                          palette().brush(QPalette::Highlight));
     flush(glyphs, positions, textColor);
     flush(selectedGlyphs, selectedPositions, selectedColor);
@@ -609,8 +635,7 @@ QRect EditView::caretRect()
 {
     const auto line = static_cast<int>(m_model.caretLine());
     const int y = margin + (line - firstVisibleLine()) * m_lineHeight;
-    const int x = margin - horizontalScrollBar()->value() + toPixels(m_model.caretX());
-    return {x, y, caretWidth, m_lineHeight};
+    return {viewX(m_model.caretX()), y, caretWidth, m_lineHeight};
 }
 
 QRect EditView::characterRect(std::size_t position)
@@ -618,10 +643,9 @@ QRect EditView::characterRect(std::size_t position)
     edit::DisplayLines& display = m_model.display();
     const std::size_t line = display.lineOf(std::min(position, m_model.size()));
     const int y = margin + (static_cast<int>(line) - firstVisibleLine()) * m_lineHeight;
-    const int left = margin - horizontalScrollBar()->value();
-    const int x = toPixels(display.xOf(line, position));
-    const int next = position < display.end(line) ? toPixels(display.xOf(line, position + 1)) : x + caretWidth;
-    return {left + x, y, std::max(1, next - x), m_lineHeight};
+    const int x = viewX(display.xOf(line, position));
+    const int next = position < display.end(line) ? viewX(display.xOf(line, position + 1)) : x + caretWidth;
+    return {x, y, std::max(1, next - x), m_lineHeight};
 }
 
 std::size_t EditView::lineAtY(int y)
@@ -635,8 +659,7 @@ std::size_t EditView::lineAtY(int y)
 std::size_t EditView::positionAt(const QPoint& point)
 {
     const std::size_t line = lineAtY(point.y());
-    const int x = point.x() - margin + horizontalScrollBar()->value();
-    return m_model.display().positionAt(line, toUnits(x));
+    return m_model.display().positionAt(line, textX(point.x()));
 }
 
 // --- mouse -------------------------------------------------------------------
@@ -648,9 +671,8 @@ void EditView::mousePressEvent(QMouseEvent* event)
         return;
     }
     const QPoint p = event->position().toPoint();
-    const int x = p.x() - margin + horizontalScrollBar()->value();
     const edit::Extend extend = event->modifiers() & Qt::ShiftModifier ? edit::Extend::Yes : edit::Extend::No;
-    m_model.moveToPoint(lineAtY(p.y()), toUnits(x), extend);
+    m_model.moveToPoint(lineAtY(p.y()), textX(p.x()), extend);
     m_selecting = true;
     caretMoved();
 }
@@ -676,8 +698,7 @@ void EditView::dragScroll()
         v->setValue(v->value() - 1);
     else if (m_dragPoint.y() > viewport()->height())
         v->setValue(v->value() + 1);
-    const int x = m_dragPoint.x() - margin + horizontalScrollBar()->value();
-    m_model.moveToPoint(lineAtY(m_dragPoint.y()), toUnits(x), edit::Extend::Yes);
+    m_model.moveToPoint(lineAtY(m_dragPoint.y()), textX(m_dragPoint.x()), edit::Extend::Yes);
     caretMoved();
 }
 

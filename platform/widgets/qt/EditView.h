@@ -116,6 +116,12 @@ private:
     void applyWrapWidth();
     void updateScrollBars();
     void scrollBarsChanged();
+    // The pixels scrolled out at the left, and the viewport's x of a
+    // text x and back.
+    std::int64_t scrolledX() const;
+    void setScrolledX(std::int64_t pixels);
+    int viewX(edit::Units x) const;
+    edit::Units textX(int x) const;
     void caretMoved();
     void noteSelection();
     void edited(const edit::EditModel::Change& change);
@@ -142,6 +148,8 @@ private:
     // Each sign drawn once per font and colour, plain and selected.
     std::array<std::array<QPixmap, 256>, 2> m_signs;
     bool m_wrapping = true;
+    // The pixels one step of the horizontal scroll bar moves.
+    std::int64_t m_pixelsPerStep = 1;
     bool m_readOnly = false;
     bool m_wantReturns = true;
     bool m_wantTabs = false;
