@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <limits>
 #include <thread>
 
@@ -35,8 +36,16 @@ Units advanced(const Advances& advances, Units x, unsigned char byte)
 // cost more than they save.
 constexpr std::size_t parallelSize = std::size_t{2} << 20;
 
+ThreadStarter& threadStarter()
+{
+    static ThreadStarter start = [](std::function<void()> job) { return std::thread(std::move(job)); };
+    return start;
+}
+
 // Runs `part(firstLine, endLine, k)` over `parts` consecutive ranges of text
-// lines of about equal size in bytes, in parallel.
+// lines of about equal size in bytes, in parallel. A part whose thread
+// cannot be started runs on this thread; a part that fails lets the others
+// finish, and its failure is thrown here once they all have.
 template <typename Part>
 void inParts(const LineIndex& lines, std::size_t textSize, std::size_t parts, Part&& part)
 {
@@ -44,12 +53,31 @@ void inParts(const LineIndex& lines, std::size_t textSize, std::size_t parts, Pa
     for (std::size_t k = 1; k < parts; ++k)
         bounds.push_back(std::max(bounds.back(), lines.lineOf(textSize / parts * k)));
     bounds.push_back(lines.count());
+    std::vector<std::exception_ptr> failures(parts);
+    const auto run = [&](std::size_t k) {
+        try {
+            part(bounds[k], bounds[k + 1], k);
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
-    for (std::size_t k = 1; k < parts; ++k)
-        threads.emplace_back([&, k] { part(bounds[k], bounds[k + 1], k); });
-    part(bounds[0], bounds[1], 0);
+    std::vector<std::size_t> here{0};
+    for (std::size_t k = 1; k < parts; ++k) {
+        try {
+            threads.push_back(threadStarter()([&run, k] { run(k); }));
+        } catch (const std::exception&) {
+            here.push_back(k);
+        }
+    }
+    for (const std::size_t k : here)
+        run(k);
     for (std::thread& t : threads)
         t.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
 }
 
 std::size_t partsFor(std::size_t textSize)
@@ -171,8 +199,12 @@ struct DisplayLines::Background {
     Layout layout;
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
+    // What made the workers fail, thrown to whoever waits for them.
+    std::exception_ptr failure;
     std::thread thread;
 };
+
+void DisplayLines::setThreadStarter(ThreadStarter start) { threadStarter() = std::move(start); }
 
 DisplayLines::DisplayLines(const GapBuffer& text, const LineIndex& lines) : m_text(text), m_lines(lines) {}
 
@@ -247,13 +279,25 @@ void DisplayLines::layOutInBackground()
     } else {
         m_laidOutTo = 0;
     }
+    auto work = std::make_unique<Background>();
+    Background& job = *work;
+    try {
+        job.thread = threadStarter()([this, &job, advances = m_advances, width = m_width] {
+            try {
+                layOut(m_text, m_lines, advances, width, job.layout, job.cancel);
+            } catch (...) {
+                job.failure = std::current_exception();
+            }
+            job.done = true;
+        });
+    } catch (const std::exception&) {
+        // No thread to lay out in the background: the lines are laid out
+        // when first needed, on this thread.
+        m_starts.clear();
+        return;
+    }
+    m_background = std::move(work);
     m_valid = true;
-    m_background = std::make_unique<Background>();
-    Background& work = *m_background;
-    work.thread = std::thread([this, &work, advances = m_advances, width = m_width] {
-        layOut(m_text, m_lines, advances, width, work.layout, work.cancel);
-        work.done = true;
-    });
 }
 
 bool DisplayLines::takeFinished()
@@ -269,6 +313,12 @@ void DisplayLines::settle()
     if (!m_background)
         return;
     m_background->thread.join();
+    if (const std::exception_ptr failure = m_background->failure) {
+        // The index is laid out again, on this thread, when next needed.
+        m_background.reset();
+        m_valid = false;
+        std::rethrow_exception(failure);
+    }
     if (wraps())
         m_starts.assign(std::move(m_background->layout.starts));
     else

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <climits>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +30,15 @@ namespace velmora::platform::edit {
 // while the window stays usable. Whatever needs a line not yet laid out
 // waits for the workers; an edit waits for them first (settle), since they
 // read the text.
+// How the layout starts a thread for a job; replaced in tests by one that
+// fails.
+using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+
 class DisplayLines {
 public:
+    // Process-wide: every layout starts its threads through `start`.
+    static void setThreadStarter(ThreadStarter start);
+
     DisplayLines(const GapBuffer& text, const LineIndex& lines);
     ~DisplayLines();
     DisplayLines(const DisplayLines&) = delete;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -178,6 +181,47 @@ TEST(DisplayLines, BackgroundLayoutEndsAsTheWholePass)
     edited.display.settle();
     edited.replace(5, 0, std::string(200, 'b'));
     EXPECT_EQ(edited.starts(), Laid(edited.text.copy(0, edited.text.size()), 30 * px).starts());
+}
+
+// When threads cannot be started (none, or only some), the layout runs
+// its parts on the calling thread and ends with the lines of a normal pass,
+// in the background and at once, with and without wrapping.
+TEST(DisplayLines, ThreadsThatCannotStartLeaveTheLayoutToThisThread)
+{
+    std::string text;
+    for (int i = 0; text.size() < (std::size_t{6} << 20); ++i)
+        text += std::string(static_cast<std::size_t>(i % 97), 'a') + " mot\r\n";
+    Laid expected(text, 30 * px);
+    const std::vector<std::size_t> starts = expected.starts();
+    const Units widest = Laid(text, 0).display.widest();
+    int started = 0;
+    const struct {
+        const char* what;
+        ThreadStarter start;
+    } cases[] = {
+        {"no thread", [](std::function<void()>) -> std::thread {
+             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+         }},
+        {"every other thread", [&started](std::function<void()> job) -> std::thread {
+             if (++started % 2 == 0)
+                 throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+             return std::thread(std::move(job));
+         }},
+    };
+    for (const auto& c : cases) {
+        DisplayLines::setThreadStarter(c.start);
+        for (const bool background : {false, true}) {
+            Laid wrapped(text, 30 * px);
+            Laid unwrapped(text, 0);
+            if (background) {
+                wrapped.display.layOutInBackground();
+                unwrapped.display.layOutInBackground();
+            }
+            EXPECT_EQ(wrapped.starts(), starts) << c.what << (background ? " in the background" : "");
+            EXPECT_EQ(unwrapped.display.widest(), widest) << c.what << (background ? " in the background" : "");
+        }
+    }
+    DisplayLines::setThreadStarter([](std::function<void()> job) { return std::thread(std::move(job)); });
 }
 
 TEST(DisplayLines, WithoutWrappingTheLinesAreTheTextLinesAndTheWidestCounts)

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTimer>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -326,6 +327,7 @@ edit::Units EditView::textX(int x) const { return toUnits(std::int64_t{x} - marg
 void EditView::scrollBarsChanged()
 {
     m_scrollBarsStale = true;
+    m_layoutFailed = false;
     viewport()->update();
 }
 
@@ -440,6 +442,26 @@ void EditView::resizeEvent(QResizeEvent* event)
 // --- painting ----------------------------------------------------------------
 
 void EditView::paintEvent(QPaintEvent* event)
+{
+    if (m_layoutFailed) {
+        QPainter(viewport()).fillRect(event->rect(), palette().brush(QPalette::Base));
+        return;
+    }
+    try {
+        paintText(event);
+    } catch (const std::exception&) {
+        // A layout that failed (out of memory) is told once, after the
+        // paint, and tried again when the text, the width or the font
+        // changes.
+        m_layoutFailed = true;
+        QTimer::singleShot(0, this, [failure = std::current_exception()] {
+            runGuarded([&] { std::rethrow_exception(failure); });
+        });
+        viewport()->update();
+    }
+}
+
+void EditView::paintText(QPaintEvent* event)
 {
     if (m_scrollBarsStale)
         updateScrollBars();

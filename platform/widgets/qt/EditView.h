@@ -130,6 +130,7 @@ private:
     static double signWidth(const QFontMetricsF& metrics);
     const QPixmap& sign(unsigned char byte, bool selected);
     void forgetSigns();
+    void paintText(QPaintEvent* event);
     void paintLine(QPainter& painter, std::size_t line, int y, std::size_t selFrom, std::size_t selTo);
     void dragScroll();
     std::size_t lineAtY(int y);
@@ -156,6 +157,9 @@ private:
     bool m_caretShown = true;
     bool m_selecting = false;
     bool m_scrollBarsStale = true;
+    // The last paint could not lay the lines out; told, not tried again
+    // until the text, the width or the font changes.
+    bool m_layoutFailed = false;
     QPoint m_dragPoint;
     QBasicTimer m_blink;
     QBasicTimer m_dragTimer;
