@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -140,4 +141,23 @@ TEST(EditViewPaint, TheEndOfAVeryLongLineIsShownAndTypedInto)
     QApplication::processEvents();
     EXPECT_EQ(painted.view.caretRect().x(), painted.view.characterRect(0).x());
     EXPECT_TRUE(viewport.contains(painted.view.caretRect()));
+}
+
+// The text an input method is composing stands at the caret and pushes the
+// rest of the line right: the line then ends where the same text with the
+// composed letters typed in ends.
+TEST(EditViewPaint, ComposedTextPushesTheRestOfTheLineRight)
+{
+    PaintedView composing("abcdef", -16);
+    composing.memo.select(3, 3);
+    QInputMethodEvent preedit(QStringLiteral("XYZ"), {});
+    QApplication::sendEvent(&composing.view, &preedit);
+    QApplication::processEvents();
+    ASSERT_EQ(composing.view.preeditText(), QStringLiteral("XYZ"));
+    PaintedView typed("abcXYZdef", -16);
+    const QRect line = typed.view.characterRect(0);
+    const int composedEnd = darkColumns(composing.image(), line.top(), line.bottom() + 1).second;
+    const int typedEnd = darkColumns(typed.image(), line.top(), line.bottom() + 1).second;
+    EXPECT_NEAR(composedEnd, typedEnd, 3);
+    EXPECT_EQ(composing.memo.text(), "abcdef");
 }

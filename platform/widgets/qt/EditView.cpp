@@ -592,7 +592,11 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
 
     // The line is painted from its first column in view: a line scrolled
     // far to the right costs what its visible part costs.
-    const edit::DisplayLines::Column column = display.columnAt(line, textX(0));
+    // The text being composed at the caret pushes what follows it right.
+    const bool composing = !m_preedit.isEmpty() && line == m_model.caretLine();
+    const std::size_t composedAt = m_model.caret();
+    const edit::Units composedWidth = composing ? toUnits(QFontMetrics(font()).horizontalAdvance(m_preedit)) : 0;
+    const edit::DisplayLines::Column column = display.columnAt(line, textX(0) - composedWidth);
     edit::Units x = column.x;
     std::size_t position = column.position;
     const edit::GapBuffer::Runs runs = m_model.buffer().runs(position, end);
@@ -601,8 +605,9 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
         for (const char c : run) {
             const auto byte = static_cast<unsigned char>(c);
             const edit::Units next = byte == '\t' ? advances.afterTab(x) : x + advances.of(byte);
-            const int px = viewX(x);
-            const int nextPx = viewX(next);
+            const edit::Units pushed = composing && position >= composedAt ? composedWidth : 0;
+            const int px = viewX(x + pushed);
+            const int nextPx = viewX(next + pushed);
             if (px > right) {
                 pastRight = true;
                 break;
@@ -640,7 +645,7 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
     }
     // A selected line break shows as a blank after the line's end.
     if (!pastRight && end < m_model.size() && m_model.at(end) == '\r' && end >= selFrom && end < selTo)
-        painter.fillRect(QRect(viewX(x), y, std::max(4, m_lineHeight / 3), m_lineHeight),
+        painter.fillRect(QRect(viewX(x + composedWidth), y, std::max(4, m_lineHeight / 3), m_lineHeight),
                          palette().brush(QPalette::Highlight));
     flush(glyphs, positions, textColor);
     flush(selectedGlyphs, selectedPositions, selectedColor);
