@@ -111,8 +111,20 @@ public:
     void move(Move move, Extend extend, std::size_t pageLines = 1);
     // The caret to the point `x` of display line `line` (a click or a drag).
     void moveToPoint(std::size_t line, Units x, Extend extend);
+    // The word at `position`, or the run of blanks there (at a line's end,
+    // the word before it).
+    struct Range {
+        std::size_t from;
+        std::size_t to;
+    };
+    Range wordAt(std::size_t position) const;
     // Selects the word at `position`, or the run of blanks there.
     void selectWordAt(std::size_t position);
+    // A drag after a double click: from the word `first` to the whole word
+    // at `position`, either way.
+    void selectWordsTo(Range first, std::size_t position);
+    // Selects the text line holding `position` with its line break.
+    void selectLineAt(std::size_t position);
 
     // The text of a key or an input method's commit: replaces the selection
     // and joins the typing before it into one undo step.
@@ -122,6 +134,11 @@ public:
     void deleteSelection() { replaceSelection({}); }
     void deleteBackward();
     void deleteForward();
+    // Ctrl+Backspace and Ctrl+Delete: the selection if there is one,
+    // otherwise back to the start of the word (as Ctrl+Left goes) or on to
+    // the end of the next word. One undo step each.
+    void deleteWordBackward();
+    void deleteWordForward();
 
     bool canUndo() const { return m_undo.has_value(); }
     void undo();

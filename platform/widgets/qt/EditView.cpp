@@ -795,40 +795,128 @@ bool EditView::event(QEvent* event)
     return QAbstractScrollArea::event(event);
 }
 
+namespace {
+
+enum class Command {
+    Move,
+    Backspace,
+    Delete,
+    DeleteWordBackward,
+    DeleteWordForward,
+    NewLine,
+    Tab,
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    SelectAll,
+    ContextMenu,
+};
+
+// The edit control's keys and what each does, read both when the toolkit
+// asks whether a key is the control's own (so that no shortcut takes it)
+// and when the key is pressed. A move row takes Shift as well, to extend
+// the selection; the other rows take exactly their modifiers.
+struct KeyRow {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    Command command;
+    edit::Move move = edit::Move::Left;
+};
+
+constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+
+const KeyRow keyTable[] = {
+    {Qt::Key_Left, none, Command::Move, edit::Move::Left},
+    {Qt::Key_Left, ctrl, Command::Move, edit::Move::WordLeft},
+    {Qt::Key_Right, none, Command::Move, edit::Move::Right},
+    {Qt::Key_Right, ctrl, Command::Move, edit::Move::WordRight},
+    {Qt::Key_Up, none, Command::Move, edit::Move::Up},
+    {Qt::Key_Up, ctrl, Command::Move, edit::Move::Up},
+    {Qt::Key_Down, none, Command::Move, edit::Move::Down},
+    {Qt::Key_Down, ctrl, Command::Move, edit::Move::Down},
+    {Qt::Key_Home, none, Command::Move, edit::Move::LineStart},
+    {Qt::Key_Home, ctrl, Command::Move, edit::Move::DocumentStart},
+    {Qt::Key_End, none, Command::Move, edit::Move::LineEnd},
+    {Qt::Key_End, ctrl, Command::Move, edit::Move::DocumentEnd},
+    {Qt::Key_PageUp, none, Command::Move, edit::Move::PageUp},
+    {Qt::Key_PageUp, ctrl, Command::Move, edit::Move::PageUp},
+    {Qt::Key_PageDown, none, Command::Move, edit::Move::PageDown},
+    {Qt::Key_PageDown, ctrl, Command::Move, edit::Move::PageDown},
+    {Qt::Key_Backspace, none, Command::Backspace},
+    {Qt::Key_Backspace, shift, Command::Backspace},
+    {Qt::Key_Backspace, ctrl, Command::DeleteWordBackward},
+    {Qt::Key_Delete, none, Command::Delete},
+    {Qt::Key_Delete, shift, Command::Cut},
+    {Qt::Key_Delete, ctrl, Command::DeleteWordForward},
+    {Qt::Key_Insert, shift, Command::Paste},
+    {Qt::Key_Insert, ctrl, Command::Copy},
+    {Qt::Key_Return, none, Command::NewLine},
+    {Qt::Key_Return, shift, Command::NewLine},
+    {Qt::Key_Return, ctrl, Command::NewLine},
+    {Qt::Key_Enter, none, Command::NewLine},
+    {Qt::Key_Enter, shift, Command::NewLine},
+    {Qt::Key_Enter, ctrl, Command::NewLine},
+    {Qt::Key_Tab, none, Command::Tab},
+    {Qt::Key_Tab, ctrl, Command::Tab},
+    {Qt::Key_Z, ctrl, Command::Undo},
+    {Qt::Key_Z, ctrl | shift, Command::Undo},
+    {Qt::Key_X, ctrl, Command::Cut},
+    {Qt::Key_X, ctrl | shift, Command::Cut},
+    {Qt::Key_C, ctrl, Command::Copy},
+    {Qt::Key_C, ctrl | shift, Command::Copy},
+    {Qt::Key_V, ctrl, Command::Paste},
+    {Qt::Key_V, ctrl | shift, Command::Paste},
+    {Qt::Key_A, ctrl, Command::SelectAll},
+    {Qt::Key_A, ctrl | shift, Command::SelectAll},
+    {Qt::Key_F10, shift, Command::ContextMenu},
+    {Qt::Key_Menu, none, Command::ContextMenu},
+};
+
+const KeyRow* findKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    for (const KeyRow& row : keyTable) {
+        if (row.key != event.key())
+            continue;
+        if (row.command == Command::Move ? (mods & ~Qt::ShiftModifier) == row.modifiers : mods == row.modifiers)
+            return &row;
+    }
+    return nullptr;
+}
+
+// Enter is the window's (its default button) unless the memo wants returns;
+// Ctrl+Enter breaks the line all the same. Tab moves the focus unless the
+// memo takes tabs; Ctrl+Tab types one all the same.
+bool takesKey(const KeyRow& row, const QKeyEvent& event, bool wantReturns, bool wantTabs)
+{
+    const bool ctrlHeld = event.modifiers() & Qt::ControlModifier;
+    switch (row.command) {
+    case Command::NewLine: return wantReturns || ctrlHeld;
+    case Command::Tab: return wantTabs || ctrlHeld;
+    default: return true;
+    }
+}
+
+} // namespace
+
+// An edit of the text: none while the memo is read-only.
+template <typename Change>
+void EditView::editing(Change&& change)
+{
+    if (m_readOnly)
+        return;
+    change();
+    caretMoved();
+}
+
 bool EditView::isEditingKey(QKeyEvent* event) const
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Insert:
-        return mods == Qt::NoModifier || mods == Qt::ControlModifier;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return m_wantReturns || mods == Qt::ControlModifier;
-    default:
-        break;
-    }
-    if (mods == Qt::ControlModifier) {
-        switch (event->key()) {
-        case Qt::Key_Z:
-        case Qt::Key_X:
-        case Qt::Key_C:
-        case Qt::Key_V:
-        case Qt::Key_A:
-            return true;
-        default:
-            return false;
-        }
-    }
+    if (const KeyRow* row = findKey(*event))
+        return takesKey(*row, *event, m_wantReturns, m_wantTabs);
     return typesText(*event);
 }
 
@@ -848,83 +936,47 @@ void EditView::keyPressEvent(QKeyEvent* event)
 
 bool EditView::handleKey(QKeyEvent* event)
 {
-    using edit::Move;
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrl = mods & Qt::ControlModifier;
-    const bool shift = mods & Qt::ShiftModifier;
-    const edit::Extend extend = shift ? edit::Extend::Yes : edit::Extend::No;
-    const auto go = [&](Move move) {
-        m_model.move(move, extend, static_cast<std::size_t>(visibleLines()));
-        caretMoved();
+    const KeyRow* row = findKey(*event);
+    if (!row) {
+        if (!typesText(*event))
+            return false;
+        editing([&] { typeText(event->text()); });
         return true;
-    };
-    const auto editing = [&](auto&& change) {
-        if (!m_readOnly) {
-            change();
-            caretMoved();
-        }
-        return true;
-    };
-    if (!(mods & Qt::AltModifier)) {
-        switch (event->key()) {
-        case Qt::Key_Left: return go(ctrl ? Move::WordLeft : Move::Left);
-        case Qt::Key_Right: return go(ctrl ? Move::WordRight : Move::Right);
-        case Qt::Key_Up: return go(Move::Up);
-        case Qt::Key_Down: return go(Move::Down);
-        case Qt::Key_Home: return go(ctrl ? Move::DocumentStart : Move::LineStart);
-        case Qt::Key_End: return go(ctrl ? Move::DocumentEnd : Move::LineEnd);
-        case Qt::Key_PageUp: {
-            QScrollBar* v = verticalScrollBar();
-            v->setValue(v->value() - visibleLines());
-            return go(Move::PageUp);
-        }
-        case Qt::Key_PageDown: {
-            QScrollBar* v = verticalScrollBar();
-            v->setValue(v->value() + visibleLines());
-            return go(Move::PageDown);
-        }
-        case Qt::Key_Backspace:
-            return ctrl ? true : editing([&] { m_model.deleteBackward(); });
-        case Qt::Key_Delete:
-            if (shift) {
-                cut();
-                return true;
-            }
-            return editing([&] { m_model.deleteForward(); });
-        case Qt::Key_Insert:
-            if (shift)
-                paste();
-            else if (ctrl)
-                copy();
-            return shift || ctrl;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // Without WantReturns, Enter belongs to the window (its default
-            // button); Ctrl+Enter still breaks the line.
-            if (!m_wantReturns && !ctrl)
-                return false;
-            return editing([&] { m_model.type("\r\n"); });
-        case Qt::Key_Tab:
-            if (!m_wantTabs && !ctrl)
-                return false;
-            return editing([&] { m_model.type("\t"); });
-        default:
-            break;
-        }
     }
-    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        switch (event->key()) {
-        case Qt::Key_Z: undo(); return true;
-        case Qt::Key_X: cut(); return true;
-        case Qt::Key_C: copy(); return true;
-        case Qt::Key_V: paste(); return true;
-        case Qt::Key_A: selectAll(); return true;
-        default: return false;
-        }
-    }
-    if (!typesText(*event))
+    if (!takesKey(*row, *event, m_wantReturns, m_wantTabs))
         return false;
-    return editing([&] { typeText(event->text()); });
+    switch (row->command) {
+    case Command::Move: {
+        const edit::Extend extend = event->modifiers() & Qt::ShiftModifier ? edit::Extend::Yes : edit::Extend::No;
+        QScrollBar* v = verticalScrollBar();
+        if (row->move == edit::Move::PageUp)
+            v->setValue(v->value() - visibleLines());
+        else if (row->move == edit::Move::PageDown)
+            v->setValue(v->value() + visibleLines());
+        m_model.move(row->move, extend, static_cast<std::size_t>(visibleLines()));
+        caretMoved();
+        break;
+    }
+    case Command::Backspace: editing([&] { m_model.deleteBackward(); }); break;
+    case Command::Delete: editing([&] { m_model.deleteForward(); }); break;
+    case Command::DeleteWordBackward: editing([&] { m_model.deleteWordBackward(); }); break;
+    case Command::DeleteWordForward: editing([&] { m_model.deleteWordForward(); }); break;
+    case Command::NewLine: editing([&] { m_model.type("\r\n"); }); break;
+    case Command::Tab: editing([&] { m_model.type("\t"); }); break;
+    case Command::Undo: undo(); break;
+    case Command::Cut: cut(); break;
+    case Command::Copy: copy(); break;
+    case Command::Paste: paste(); break;
+    case Command::SelectAll: selectAll(); break;
+    case Command::ContextMenu: {
+        const QRect caret = caretRect();
+        const std::unique_ptr<QMenu> menu = createContextMenu();
+        menu->exec(viewport()->mapToGlobal(viewport()->rect().contains(caret.bottomLeft()) ? caret.bottomLeft()
+                                                                                               : QPoint(margin, margin)));
+        break;
+    }
+    }
+    return true;
 }
 
 // Typed text enters as single bytes: a character the code page lacks is

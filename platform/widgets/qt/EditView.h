@@ -108,6 +108,8 @@ protected:
 
 private:
     bool handleKey(QKeyEvent* event);
+    template <typename Change>
+    void editing(Change&& change);
     bool isEditingKey(QKeyEvent* event) const;
     void typeText(const QString& text);
     void takeInput(const QInputMethodEvent* event);
