@@ -94,8 +94,7 @@ void TMemo::setCaretToLine(int line)
 {
     edit::DisplayLines& display = m_view->model().display();
     const auto last = static_cast<int>(display.count()) - 1;
-    const std::size_t start = display.start(static_cast<std::size_t>(std::clamp(line, 0, last)));
-    m_view->select(start, start);
+    m_view->goTo(display.start(static_cast<std::size_t>(std::clamp(line, 0, last))));
 }
 
 int TMemo::selLength() const { return static_cast<int>(m_view->model().selectionLength()); }

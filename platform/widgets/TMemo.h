@@ -68,7 +68,7 @@ public:
     std::vector<std::string> lineTexts() const;
     // Puts the caret at the start of display line `line` (0 is the first;
     // a line past either end is taken as the nearest one) and scrolls it
-    // into view.
+    // into view with room above and below it.
     void setCaretToLine(int line);
 
     // End minus start of the selection, a line break counting two

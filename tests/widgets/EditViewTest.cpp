@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QImage>
 #include <QWheelEvent>
+#include <QStyleHints>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -422,5 +424,108 @@ TEST(EditViewWrapping, ResizeAndFontChangeKeepThePlace)
             }
             EXPECT_EQ(shown.caret(), caret) << step.what;
         }
+    }
+}
+
+// The habits of a Linux desktop, through real mouse and key events: a
+// third click selects the line with its break, a drag after a double
+// click extends by whole words either way, Ctrl+Backspace and Ctrl+Delete
+// delete by words (one undo step), Shift+wheel scrolls sideways.
+TEST(EditViewHabits, TripleClickAndDragByWords)
+{
+    ShownView shown;
+    shown.memo.setText("un deux\r\ntrois quatre\r\ncinq");
+    QWidget* viewport = shown.view.viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, shown.pointOf(11));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, shown.pointOf(11));
+    EXPECT_EQ(shown.view.model().selectedText(), "trois quatre\r\n");
+
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    const struct {
+        const char* what;
+        std::size_t to;
+        std::size_t anchor;
+        std::size_t caret;
+    } drags[] = {
+        {"forwards into a word", 17, 3, 21},
+        {"backwards into a word", 1, 7, 0},
+    };
+    for (const auto& drag : drags) {
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, shown.pointOf(4));
+        QMouseEvent move(QEvent::MouseMove, shown.pointOf(drag.to), viewport->mapToGlobal(shown.pointOf(drag.to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, shown.pointOf(drag.to));
+        EXPECT_EQ(shown.anchor(), drag.anchor) << drag.what;
+        EXPECT_EQ(shown.caret(), drag.caret) << drag.what;
+    }
+}
+
+TEST(EditViewHabits, CtrlBackspaceAndCtrlDeleteDeleteByWords)
+{
+    const EditKeyCase cases[] = {
+        {"ctrl+backspace after a word", 7, Qt::Key_Backspace, Qt::ControlModifier, "un   trois\r\nfin"},
+        {"ctrl+backspace after blanks", 9, Qt::Key_Backspace, Qt::ControlModifier, "un trois\r\nfin"},
+        {"ctrl+backspace at a line's start", 16, Qt::Key_Backspace, Qt::ControlModifier, "un deux  troisfin"},
+        {"ctrl+delete before blanks", 2, Qt::Key_Delete, Qt::ControlModifier, "un  trois\r\nfin"},
+        {"ctrl+delete in a word", 4, Qt::Key_Delete, Qt::ControlModifier, "un d  trois\r\nfin"},
+        {"ctrl+delete at a line's end", 14, Qt::Key_Delete, Qt::ControlModifier, "un deux  troisfin"},
+    };
+    for (const EditKeyCase& c : cases) {
+        ShownView shown;
+        shown.memo.setText("un deux  trois\r\nfin");
+        shown.view.select(c.from, c.from);
+        QTest::keyClick(&shown.view, c.key, c.modifiers);
+        EXPECT_EQ(shown.memo.text(), c.text) << c.what;
+        QTest::keyClick(&shown.view, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(shown.memo.text(), "un deux  trois\r\nfin") << c.what << ": not one undo step";
+    }
+}
+
+TEST(EditViewHabits, ShiftWheelScrollsSideways)
+{
+    ShownView shown(ssBoth);
+    shown.memo.setText(std::string(2000, 'm') + "\r\n" + std::string(2000, 'm'));
+    const QPoint at = shown.view.viewport()->rect().center();
+    QWheelEvent wheel(at, shown.view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(shown.view.viewport(), &wheel);
+    EXPECT_GT(shown.view.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(shown.view.firstVisibleLine(), 0);
+}
+
+// Shift+F10 and the menu key open the context menu at the caret.
+TEST(EditViewHabits, ShiftF10OpensTheContextMenu)
+{
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        ShownView shown;
+        shown.memo.setText("texte");
+        QString opened;
+        QTimer::singleShot(50, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = popup->objectName();
+                popup->close();
+            }
+        });
+        QTest::keyClick(&shown.view, key, modifiers);
+        EXPECT_EQ(opened, QStringLiteral("VelmoraEditMenu")) << key;
+    }
+}
+
+// Go to line with wrapping on brings the line into view with room above
+// and below it, from above and from below.
+TEST(EditViewHabits, GoToLineLeavesRoomAroundTheLine)
+{
+    ShownView shown(ssVertical);
+    shown.memo.setText(wrappedLines());
+    QApplication::processEvents();
+    for (const int line : {1500, 300, 2600}) {
+        shown.memo.setCaretToLine(line);
+        QApplication::processEvents();
+        const int row = static_cast<int>(shown.view.model().caretLine()) - shown.view.firstVisibleLine();
+        const int rows = shown.view.visibleLines();
+        EXPECT_GE(row, rows / 4) << line;
+        EXPECT_LT(row, rows - rows / 4) << line;
     }
 }

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTimer>
@@ -33,6 +34,14 @@ constexpr int margin = 4;
 constexpr int caretWidth = 1;
 // The size of the hex digits in a byte's sign against the text's.
 constexpr double signScale = 0.6;
+// How often a drag past an edge scrolls one line, and how often the view
+// looks whether the background layout is done, in milliseconds.
+constexpr int dragScrollInterval = 50;
+constexpr int layoutPollInterval = 5;
+// The narrowest mark of a selected line break, in pixels.
+constexpr int minBreakWidth = 4;
+// The scroll bar's steps one notch of Shift+wheel moves sideways.
+constexpr int wheelColumns = 3;
 
 edit::Units toUnits(std::int64_t pixels) { return pixels * edit::unitsPerPixel; }
 std::int64_t toPixels(edit::Units units) { return (units + edit::unitsPerPixel / 2) / edit::unitsPerPixel; }
@@ -72,6 +81,52 @@ bool typesText(const QKeyEvent& event)
 }
 
 } // namespace
+
+// What the window system's primary selection offers while this view owns
+// it: the selected range, read only when another program asks for it. An
+// edit moves the range with the text; an edit into it keeps the text it
+// removed when that is at hand, or leaves nothing.
+class EditView::PrimarySelection : public QMimeData {
+public:
+    PrimarySelection(EditView* view, std::size_t from, std::size_t to) : m_view(view), m_from(from), m_to(to) {}
+
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
+
+    void follow(const edit::EditModel::Change& change)
+    {
+        if (m_text || change.position >= m_to)
+            return;
+        const std::size_t end = change.position + change.removed;
+        if (end <= m_from) {
+            m_from = m_from - change.removed + change.inserted;
+            m_to = m_to - change.removed + change.inserted;
+        } else if (change.position <= m_from && end >= m_to && change.removedText.size() == change.removed) {
+            m_text = clipboardText(change.removedText.substr(m_from - change.position, m_to - m_from));
+        } else {
+            m_text = QString();
+        }
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (type != QLatin1String("text/plain"))
+            return {};
+        if (m_text)
+            return *m_text;
+        if (!m_view)
+            return QString();
+        const edit::EditModel& model = m_view->model();
+        return clipboardText(model.textOf(std::min(m_from, model.size()), std::min(m_to, model.size())));
+    }
+
+private:
+    QPointer<EditView> m_view;
+    std::size_t m_from;
+    std::size_t m_to;
+    std::optional<QString> m_text;
+};
 
 EditView::EditView(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -213,6 +268,21 @@ void EditView::select(std::size_t anchor, std::size_t caret)
     caretMoved();
 }
 
+void EditView::goTo(std::size_t position)
+{
+    m_model.select(position, position);
+    updateScrollBars();
+    // The line comes with room above and below it: into the middle of the
+    // view unless it is already well inside.
+    const int line = static_cast<int>(m_model.caretLine());
+    const int rows = visibleLines();
+    const int room = rows / 4;
+    QScrollBar* v = verticalScrollBar();
+    if (line < v->value() + room || line >= v->value() + rows - room)
+        v->setValue(line - rows / 2);
+    caretMoved();
+}
+
 int EditView::firstVisibleLine() const { return verticalScrollBar()->value(); }
 
 int EditView::visibleLines() const { return std::max(1, (viewport()->height() - margin) / m_lineHeight); }
@@ -245,6 +315,7 @@ void EditView::noteSelection()
         return;
     m_notedFrom = from;
     m_notedTo = to;
+    offerPrimarySelection();
     emit selectionChanged();
 }
 
@@ -268,6 +339,8 @@ void EditView::caretMoved()
 
 void EditView::edited(const edit::EditModel::Change& change)
 {
+    if (m_primary)
+        m_primary->follow(change);
     if (QAccessible::isActive() && (change.removed > 0 || change.inserted > 0)) {
         // A huge removal is told by its length alone.
         const QString removed = change.removedText.size() == change.removed
@@ -475,7 +548,7 @@ void EditView::paintText(QPaintEvent* event)
         if (first + static_cast<std::size_t>(visibleLines()) + 1 >= count)
             count = display.count();
         else if (!m_layoutPoll.isActive())
-            m_layoutPoll.start(5, this);
+            m_layoutPoll.start(layoutPollInterval, this);
     }
     m_rowsShown = visibleLines();
     QPainter painter(viewport());
@@ -645,7 +718,7 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
     }
     // A selected line break shows as a blank after the line's end.
     if (!pastRight && end < m_model.size() && m_model.at(end) == '\r' && end >= selFrom && end < selTo)
-        painter.fillRect(QRect(viewX(x + composedWidth), y, std::max(4, m_lineHeight / 3), m_lineHeight),
+        painter.fillRect(QRect(viewX(x + composedWidth), y, std::max(minBreakWidth, m_lineHeight / 3), m_lineHeight),
                          palette().brush(QPalette::Highlight));
     flush(glyphs, positions, textColor);
     flush(selectedGlyphs, selectedPositions, selectedColor);
@@ -691,13 +764,51 @@ std::size_t EditView::positionAt(const QPoint& point)
 
 // --- mouse -------------------------------------------------------------------
 
+// Any selection, by mouse or keys, becomes the primary selection of a
+// window system that has one.
+void EditView::offerPrimarySelection()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!m_model.hasSelection() || !clipboard->supportsSelection())
+        return;
+    auto* data = new PrimarySelection(this, m_model.selectionStart(), m_model.selectionEnd());
+    clipboard->setMimeData(data, QClipboard::Selection);
+    m_primary = data;
+}
+
 void EditView::mousePressEvent(QMouseEvent* event)
 {
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton) {
+        // The primary selection goes in at the pointer.
+        QClipboard* clipboard = QApplication::clipboard();
+        if (m_readOnly || !clipboard->supportsSelection())
+            return;
+        const QString text = clipboard->text(QClipboard::Selection);
+        runGuarded([&] {
+            const std::size_t at = positionAt(p);
+            m_model.select(at, at);
+            if (!text.isEmpty())
+                m_model.replaceSelection(fromQString(text));
+            caretMoved();
+        });
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const QPoint p = event->position().toPoint();
+    const bool thirdClick = m_doubleClicked.isValid() &&
+                            m_doubleClicked.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+                            (p - m_doubleClickPoint).manhattanLength() <= QGuiApplication::styleHints()->startDragDistance();
+    m_doubleClicked.invalidate();
+    m_wordDrag.reset();
+    if (thirdClick) {
+        m_model.selectLineAt(positionAt(p));
+        m_selecting = false;
+        caretMoved();
+        return;
+    }
     const edit::Extend extend = event->modifiers() & Qt::ShiftModifier ? edit::Extend::Yes : edit::Extend::No;
     m_model.moveToPoint(lineAtY(p.y()), textX(p.x()), extend);
     m_selecting = true;
@@ -713,11 +824,11 @@ void EditView::mouseMoveEvent(QMouseEvent* event)
     if (viewport()->rect().contains(m_dragPoint))
         m_dragTimer.stop();
     else if (!m_dragTimer.isActive())
-        m_dragTimer.start(50, this);
+        m_dragTimer.start(dragScrollInterval, this);
 }
 
 // Extends the selection to the mouse while a button drags it, scrolling
-// when the mouse is past an edge.
+// when the mouse is past an edge; after a double click, by whole words.
 void EditView::dragScroll()
 {
     QScrollBar* v = verticalScrollBar();
@@ -725,7 +836,10 @@ void EditView::dragScroll()
         v->setValue(v->value() - 1);
     else if (m_dragPoint.y() > viewport()->height())
         v->setValue(v->value() + 1);
-    m_model.moveToPoint(lineAtY(m_dragPoint.y()), textX(m_dragPoint.x()), edit::Extend::Yes);
+    if (m_wordDrag)
+        m_model.selectWordsTo(*m_wordDrag, positionAt(m_dragPoint));
+    else
+        m_model.moveToPoint(lineAtY(m_dragPoint.y()), textX(m_dragPoint.x()), edit::Extend::Yes);
     caretMoved();
 }
 
@@ -733,9 +847,8 @@ void EditView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         m_selecting = false;
+        m_wordDrag.reset();
         m_dragTimer.stop();
-        if (m_model.hasSelection() && QApplication::clipboard()->supportsSelection())
-            QApplication::clipboard()->setText(clipboardText(m_model.selectedText()), QClipboard::Selection);
     }
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
@@ -744,8 +857,12 @@ void EditView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_model.selectWordAt(positionAt(event->position().toPoint()));
-    m_selecting = false;
+    const QPoint p = event->position().toPoint();
+    m_wordDrag = m_model.wordAt(positionAt(p));
+    m_model.select(m_wordDrag->from, m_wordDrag->to);
+    m_selecting = true;
+    m_doubleClicked.start();
+    m_doubleClickPoint = p;
     caretMoved();
 }
 
@@ -753,6 +870,14 @@ void EditView::wheelEvent(QWheelEvent* event)
 {
     if (m_scrollBarsStale)
         updateScrollBars();
+    if (event->modifiers() & Qt::ShiftModifier && event->angleDelta().x() == 0) {
+        // Shift turns the wheel sideways.
+        QScrollBar* h = horizontalScrollBar();
+        const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+        h->setValue(h->value() - notches * wheelColumns * h->singleStep());
+        event->accept();
+        return;
+    }
     QAbstractScrollArea::wheelEvent(event);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QPixmap>
 #include <QRawFont>
 
@@ -64,6 +66,9 @@ public:
     // scrolls it into view.
     void select(std::size_t anchor, std::size_t caret);
     void ensureCaretVisible();
+    // The caret to `position`, its line brought into view with room above
+    // and below it (go to line).
+    void goTo(std::size_t position);
     int firstVisibleLine() const;
     int visibleLines() const;
     int lineHeight() const { return m_lineHeight; }
@@ -126,6 +131,8 @@ private:
     edit::Units textX(int x) const;
     void caretMoved();
     void noteSelection();
+    class PrimarySelection;
+    void offerPrimarySelection();
     void edited(const edit::EditModel::Change& change);
     void restartBlink();
     static bool drawnAsSign(unsigned char byte);
@@ -163,6 +170,14 @@ private:
     // until the text, the width or the font changes.
     bool m_layoutFailed = false;
     QPoint m_dragPoint;
+    // A drag after a double click extends by words from this one.
+    std::optional<edit::EditModel::Range> m_wordDrag;
+    // The last double click, for a third click that selects the line.
+    QElapsedTimer m_doubleClicked;
+    QPoint m_doubleClickPoint;
+    // The primary selection this view last offered, until another owner
+    // takes it (the clipboard then deletes it).
+    QPointer<PrimarySelection> m_primary;
     QBasicTimer m_blink;
     QBasicTimer m_dragTimer;
     // Looks whether the background layout is done.
