@@ -319,6 +319,66 @@ TEST(EditViewAccessibility, ReadsTextCaretAndSelection)
     EXPECT_EQ(shown.memo.text(), "?\xE9" "caf\xE9\r\nligne");
 }
 
+// Screen readers' queries by unit: lines are display lines with wrapping
+// on, paragraphs text lines, words carry their blanks; before and after
+// give the neighbouring unit; a line of megabytes answers with a bounded
+// stretch around the offset.
+TEST(EditViewAccessibility, AnswersByUnitFromAroundTheOffset)
+{
+    ShownView shown(ssVertical);
+    shown.view.resize(120, 200);
+    shown.memo.font().setName("DejaVu Sans Mono");
+    shown.memo.font().setHeight(-12);
+    // "aaaa bbbb cccc dddd" wraps into lines of two words at this width.
+    shown.memo.setText("aaaa bbbb cccc dddd\r\nfin");
+    QApplication::processEvents();
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&shown.view)->textInterface();
+    ASSERT_GT(shown.view.model().display().count(), 2u);
+    const std::size_t second = shown.view.model().display().start(1);
+    const std::size_t third = shown.view.model().display().start(2);
+    const std::string whole = shown.memo.text();
+    enum Which { At, Before, After };
+    const struct {
+        const char* what;
+        Which which;
+        int offset;
+        QAccessible::TextBoundaryType boundary;
+        std::size_t from;
+        std::size_t to;
+    } cases[] = {
+        {"the character", At, 2, QAccessible::CharBoundary, 2, 3},
+        {"a line break as one character", At, 19, QAccessible::CharBoundary, 19, 21},
+        {"the word and its blank", At, 6, QAccessible::WordBoundary, 5, 10},
+        {"the word before", Before, 6, QAccessible::WordBoundary, 0, 5},
+        {"the word after", After, 6, QAccessible::WordBoundary, 10, 15},
+        {"the display line", At, static_cast<int>(second), QAccessible::LineBoundary, second, third},
+        {"the display line before", Before, static_cast<int>(second), QAccessible::LineBoundary, 0, second},
+        {"the text line", At, 6, QAccessible::ParagraphBoundary, 0, 21},
+        {"the text line after", After, 6, QAccessible::ParagraphBoundary, 21, 24},
+        {"nothing after the last line", After, 22, QAccessible::LineBoundary, 24, 24},
+    };
+    for (const auto& c : cases) {
+        int start = -1;
+        int end = -1;
+        const QString got = c.which == At     ? text->textAtOffset(c.offset, c.boundary, &start, &end)
+                            : c.which == Before ? text->textBeforeOffset(c.offset, c.boundary, &start, &end)
+                                                : text->textAfterOffset(c.offset, c.boundary, &start, &end);
+        EXPECT_EQ(start, static_cast<int>(c.from)) << c.what;
+        EXPECT_EQ(end, static_cast<int>(c.to)) << c.what;
+        EXPECT_EQ(got.toStdString(), whole.substr(c.from, c.to - c.from)) << c.what;
+    }
+
+    shown.memo.setScrollBars(ssBoth);
+    shown.memo.setText(std::string(5'000'000, 'a'));
+    int start = -1;
+    int end = -1;
+    const QString line = text->textAtOffset(2'500'000, QAccessible::LineBoundary, &start, &end);
+    EXPECT_LE(line.size(), 1 << 16);
+    EXPECT_LE(start, 2'500'000);
+    EXPECT_GT(end, 2'500'000);
+    EXPECT_EQ(line.size(), end - start);
+}
+
 } // namespace
 
 namespace {

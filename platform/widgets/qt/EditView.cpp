@@ -40,6 +40,9 @@ constexpr int dragScrollInterval = 50;
 constexpr int layoutPollInterval = 5;
 // The narrowest mark of a selected line break, in pixels.
 constexpr int minBreakWidth = 4;
+// The most of a change's removed and inserted texts that its accessibility
+// event carries.
+constexpr std::size_t accessibleChangeLimit = 4096;
 // The scroll bar's steps one notch of Shift+wheel moves sideways.
 constexpr int wheelColumns = 3;
 
@@ -342,12 +345,12 @@ void EditView::edited(const edit::EditModel::Change& change)
     if (m_primary)
         m_primary->follow(change);
     if (QAccessible::isActive() && (change.removed > 0 || change.inserted > 0)) {
-        // A huge removal is told by its length alone.
-        const QString removed = change.removedText.size() == change.removed
-                                    ? toQString(change.removedText)
-                                    : QString(static_cast<qsizetype>(change.removed), QLatin1Char(' '));
-        QAccessibleTextUpdateEvent update(this, static_cast<int>(change.position), removed,
-                                          toQString(m_model.textOf(change.position, change.position + change.inserted)));
+        // The event carries the changed stretch, each text cut to a bounded
+        // length: a paste of megabytes is not copied once more for it.
+        const std::string_view removed = change.removedText.substr(0, accessibleChangeLimit);
+        const std::size_t inserted = std::min(change.inserted, accessibleChangeLimit);
+        QAccessibleTextUpdateEvent update(this, static_cast<int>(change.position), toQString(removed),
+                                          toQString(m_model.textOf(change.position, change.position + inserted)));
         QAccessible::updateAccessibility(&update);
     }
     scrollBarsChanged();
