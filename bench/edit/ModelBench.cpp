@@ -4,6 +4,11 @@
 // figure is printed beside its limit and as a ratio to the baseline of the
 // same run: a key at the end of a 1 MB document.
 //
+// Then what a new width or wrapping toggled costs the window's thread while
+// the rest is laid out in the background: the workers stopped and the
+// first screen laid out, on the 100 MB line and on 100 MB of short lines
+// (limit 5 ms).
+//
 //   edit_model_bench [--keys N] [--small]   (--small leaves out the 1 GB case)
 
 #include "platform/edit/EditModel.h"
@@ -13,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace velmora::platform::edit;
@@ -124,5 +130,32 @@ int main(int argc, char** argv)
         setUp(model, prose(std::size_t{20} << 20, true));
         line("key at the start, 20 MB line", typeAt(model, 0, keys));
     }
+    // The window's share of a re-layout: stop the workers of the previous
+    // one, lay out the first screen, read its lines.
+    constexpr double relayoutLimitMs = 5.0;
+    const auto relayout = [&](const char* what, bool oneLine, bool toggle) {
+        EditModel model;
+        model.setText(prose(std::size_t{100} << 20, oneLine));
+        DisplayLines& display = model.display();
+        display.setWrapWidth(80 * unitsPerPixel);
+        display.layOutInBackground();
+        std::vector<double> times;
+        for (int round = 0; round < 10; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            const Units width = toggle ? (round % 2 ? 80 * unitsPerPixel : 0) : (81 + round % 2) * unitsPerPixel;
+            display.setWrapWidth(width);
+            display.layOutInBackground();
+            for (std::size_t i = 0; i < 40 && i < display.knownCount(); ++i)
+                display.start(i);
+            times.push_back(ms(std::chrono::steady_clock::now() - start));
+            // Let the workers get going, as the person's next look would.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%-40s median %8.3f ms  worst %8.3f ms  limit %.1f ms %s\n", what, times[times.size() / 2],
+                    times.back(), relayoutLimitMs, times.back() <= relayoutLimitMs ? "ok" : "OVER");
+    };
+    relayout("new width, 100 MB on one line", true, false);
+    relayout("wrapping toggled, 100 MB of short lines", false, true);
     return 0;
 }

@@ -32,6 +32,9 @@ Units advanced(const Advances& advances, Units x, unsigned char byte)
     return byte == '\t' ? advances.afterTab(x) : x + advances.of(byte);
 }
 
+// The bytes measured between two looks at a cancel request.
+constexpr std::size_t cancelStep = std::size_t{1} << 16;
+
 // Below this size a text is wrapped in one thread: starting threads would
 // cost more than they save.
 constexpr std::size_t parallelSize = std::size_t{2} << 20;
@@ -161,8 +164,21 @@ void layOut(const GapBuffer& text, const LineIndex& lines, const Advances& advan
     if (width <= 0) {
         std::vector<Units> widest(parts, 0);
         inParts(lines, size, parts, [&](std::size_t first, std::size_t last, std::size_t k) {
-            for (std::size_t line = first; line < last && !cancel; ++line)
-                widest[k] = std::max(widest[k], widthOf(text, advances, lines.start(line), lines.end(line, size)));
+            for (std::size_t line = first; line < last && !cancel; ++line) {
+                // A long line is measured in pieces, so that a cancel stops
+                // inside it.
+                const std::size_t end = lines.end(line, size);
+                Units x = 0;
+                for (std::size_t at = lines.start(line); at < end && !cancel;) {
+                    const std::size_t to = std::min(end, at + cancelStep);
+                    scan(text, at, to, [&](unsigned char byte, std::size_t) {
+                        x = advanced(advances, x, byte);
+                        return true;
+                    });
+                    at = to;
+                }
+                widest[k] = std::max(widest[k], x);
+            }
         });
         out.widest = *std::max_element(widest.begin(), widest.end());
         return;
@@ -175,7 +191,8 @@ void layOut(const GapBuffer& text, const LineIndex& lines, const Advances& advan
             const std::size_t end = lines.end(line, size);
             std::size_t at = lines.start(line);
             part.push_back(static_cast<std::uint32_t>(at));
-            while ((at = nextWrap(text, advances, width, at, end)) < end)
+            // A cancel stops inside a long line too.
+            while ((at = nextWrap(text, advances, width, at, end)) < end && !cancel)
                 part.push_back(static_cast<std::uint32_t>(at));
         }
     });
@@ -324,6 +341,11 @@ void DisplayLines::settle()
     else
         m_widest = m_background->layout.widest;
     m_background.reset();
+}
+
+bool DisplayLines::knows(std::size_t position) const
+{
+    return !m_background || !wraps() || position < m_laidOutTo;
 }
 
 std::size_t DisplayLines::knownCount()

@@ -55,6 +55,9 @@ public:
     // The lines there are, or while laying out the lines laid out so far
     // and an estimate of them all.
     std::size_t knownCount();
+    // Whether the display line of `position` is known without waiting for
+    // the workers.
+    bool knows(std::size_t position) const;
     std::size_t estimatedCount();
 
     // A width of 0 turns wrapping off.

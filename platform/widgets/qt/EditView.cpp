@@ -366,11 +366,15 @@ void EditView::updateScrollBars()
     const auto count = static_cast<int>(m_model.display().estimatedCount());
     v->setRange(0, std::max(0, count - visibleLines()));
     v->setPageStep(visibleLines());
-    if (m_viewAnchor) {
+    if (m_viewAnchor && !m_model.display().knows(m_viewAnchor->position)) {
+        // The anchor's line is not laid out yet: brought back once it is.
+        if (!m_layoutPoll.isActive())
+            m_layoutPoll.start(layoutPollInterval, this);
+    } else if (m_viewAnchor) {
         const ViewAnchor anchor = *m_viewAnchor;
         m_viewAnchor.reset();
         const auto line = static_cast<int>(anchor.caret ? m_model.caretLine() : m_model.display().lineOf(anchor.position));
-        v->setRange(0, std::max(0, static_cast<int>(m_model.display().count()) - visibleLines()));
+        v->setRange(0, std::max(0, static_cast<int>(m_model.display().estimatedCount()) - visibleLines()));
         v->setValue(line - std::min(anchor.row, visibleLines() - 1));
     }
     QScrollBar* h = horizontalScrollBar();
@@ -480,9 +484,14 @@ void EditView::forgetSigns()
 // place back where it was.
 void EditView::keepViewAnchor()
 {
-    if (m_viewAnchor || !m_wrapping || !m_model.display().laidOut())
+    edit::DisplayLines& display = m_model.display();
+    if (m_viewAnchor || !m_wrapping || !display.laidOut())
         return;
     const int first = firstVisibleLine();
+    // While the background layout has not reached the view, the view
+    // keeps its line number rather than wait for the workers.
+    if (!display.knows(m_model.caret()) || static_cast<std::size_t>(first) + 1 >= display.knownCount())
+        return;
     const int caretLine = static_cast<int>(m_model.caretLine());
     if (caretLine >= first && caretLine < first + m_rowsShown)
         m_viewAnchor = ViewAnchor{m_model.caret(), caretLine - first, true};
