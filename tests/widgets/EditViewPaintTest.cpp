@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QInputMethodEvent>
 #include <QTest>
 
@@ -160,4 +161,49 @@ TEST(EditViewPaint, ComposedTextPushesTheRestOfTheLineRight)
     const int typedEnd = darkColumns(typed.image(), line.top(), line.bottom() + 1).second;
     EXPECT_NEAR(composedEnd, typedEnd, 3);
     EXPECT_EQ(composing.memo.text(), "abcdef");
+}
+
+namespace {
+
+// Gathers the regions the viewport is asked to paint.
+struct PaintWatch : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+// A key typed on a line repaints that line and its neighbour above, not
+// the whole view, wrapped or not; the caret it leaves is painted at its new
+// place.
+TEST(EditViewPaint, AKeyRepaintsOnlyTheLinesItChanged)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "ligne " + std::to_string(i) + "\r\n";
+    for (const ScrollStyle bars : {ssBoth, ssVertical}) {
+        PaintedView painted(text, -13);
+        painted.memo.setScrollBars(bars);
+        painted.view.setFocus();
+        const std::size_t at = text.find("ligne 5\r") + 7;
+        painted.view.select(at, at);
+        QApplication::processEvents();
+        PaintWatch watch;
+        painted.view.viewport()->installEventFilter(&watch);
+        QTest::keyClick(&painted.view, Qt::Key_X);
+        QApplication::processEvents();
+        painted.view.viewport()->removeEventFilter(&watch);
+        const QRect line = painted.view.characterRect(at);
+        const QRect bounds = watch.painted.boundingRect();
+        EXPECT_FALSE(bounds.isEmpty()) << bars;
+        EXPECT_GE(bounds.top(), line.top() - line.height()) << bars;
+        EXPECT_LE(bounds.bottom(), line.bottom() + 1) << bars;
+        EXPECT_TRUE(watch.painted.contains(painted.view.caretRect())) << bars;
+        EXPECT_EQ(painted.memo.text().substr(at, 2), "x\r");
+    }
 }

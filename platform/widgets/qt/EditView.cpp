@@ -160,6 +160,7 @@ void EditView::setText(edit::TextBuilder&& text)
 
 void EditView::restart()
 {
+    m_lineCountSeen = SIZE_MAX;
     m_model.select(0, 0);
     m_model.clearUndo();
     // The display lines of a new text are laid out when first needed: a
@@ -324,9 +325,19 @@ void EditView::noteSelection()
 
 void EditView::caretMoved()
 {
+    const bool hadSelection = m_notedFrom != m_notedTo;
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     ensureCaretVisible();
     restartBlink();
-    viewport()->update();
+    // A caret that only moved repaints where it was and where it is; any
+    // selection or composed text, or a scroll, repaints the view.
+    if (!hadSelection && !m_model.hasSelection() && m_preedit.isEmpty() &&
+        scrolled == QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value())) {
+        viewport()->update(m_paintedCaret.adjusted(-1, 0, 1, 0));
+        viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
+    } else {
+        viewport()->update();
+    }
     noteSelection();
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent cursor(this, static_cast<int>(m_model.caret()));
@@ -353,9 +364,37 @@ void EditView::edited(const edit::EditModel::Change& change)
                                           toQString(m_model.textOf(change.position, change.position + inserted)));
         QAccessible::updateAccessibility(&update);
     }
-    scrollBarsChanged();
+    m_scrollBarsStale = true;
+    m_layoutFailed = false;
+    repaintChangedLines(change);
     emit textChanged();
     noteSelection();
+}
+
+// Repaints the display lines an edit can have changed: from the line
+// before it (a word may move up) to the end of its text line, or to the
+// bottom of the view when the count of lines changed.
+void EditView::repaintChangedLines(const edit::EditModel::Change& change)
+{
+    edit::DisplayLines& display = m_model.display();
+    if (!display.laidOut() || display.layingOut()) {
+        viewport()->update();
+        return;
+    }
+    const std::size_t count = display.count();
+    const bool countChanged = count != m_lineCountSeen;
+    m_lineCountSeen = count;
+    const auto first = static_cast<long long>(firstVisibleLine());
+    const auto rowTop = [&](long long line) { return margin + (line - first) * m_lineHeight; };
+    const long long top = std::max<long long>(0, rowTop(static_cast<long long>(display.lineOf(change.position)) - 1));
+    long long bottom = viewport()->height();
+    if (!countChanged) {
+        const edit::LineIndex& lines = m_model.textLines();
+        const std::size_t end = lines.end(lines.lineOf(change.position + change.inserted), m_model.size());
+        bottom = std::min(bottom, rowTop(static_cast<long long>(display.lineOf(end)) + 1));
+    }
+    if (bottom > top)
+        viewport()->update(QRect(0, static_cast<int>(top), viewport()->width(), static_cast<int>(bottom - top)));
 }
 
 void EditView::updateScrollBars()
@@ -563,6 +602,8 @@ void EditView::paintText(QPaintEvent* event)
             m_layoutPoll.start(layoutPollInterval, this);
     }
     m_rowsShown = visibleLines();
+    if (!display.layingOut())
+        m_lineCountSeen = count;
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().brush(QPalette::Base));
     const std::size_t selFrom = m_model.selectionStart();
@@ -593,6 +634,7 @@ void EditView::paintText(QPaintEvent* event)
                              palette().color(QPalette::Text));
         return;
     }
+    m_paintedCaret = caret;
     if (hasFocus() && m_caretShown)
         painter.fillRect(caret, palette().color(QPalette::Text));
 }
@@ -1153,6 +1195,8 @@ void EditView::takeInput(const QInputMethodEvent* event)
         if (a.type == QInputMethodEvent::Cursor)
             m_preeditCaret = a.start;
     }
+    // The composed text may have grown, shrunk or gone.
+    viewport()->update();
     caretMoved();
 }
 

@@ -10,6 +10,7 @@
 #include <QRawFont>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -134,6 +135,7 @@ private:
     class PrimarySelection;
     void offerPrimarySelection();
     void edited(const edit::EditModel::Change& change);
+    void repaintChangedLines(const edit::EditModel::Change& change);
     void restartBlink();
     static bool drawnAsSign(unsigned char byte);
     static double signWidth(const QFontMetricsF& metrics);
@@ -192,6 +194,10 @@ private:
         bool caret;
     };
     std::optional<ViewAnchor> m_viewAnchor;
+    // Where the last paint put the caret, and the count of display lines
+    // the last edit left: what a key repaints.
+    QRect m_paintedCaret;
+    std::size_t m_lineCountSeen = SIZE_MAX;
     // The rows of the last paint: what was in view before a resize.
     int m_rowsShown = 1;
     // The selected range last announced by selectionChanged.
