@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <random>
 #include <system_error>
@@ -194,7 +195,7 @@ TEST(DisplayLines, ThreadsThatCannotStartLeaveTheLayoutToThisThread)
     Laid expected(text, 30 * px);
     const std::vector<std::size_t> starts = expected.starts();
     const Units widest = Laid(text, 0).display.widest();
-    int started = 0;
+    std::atomic<int> started{0};
     const struct {
         const char* what;
         ThreadStarter start;
