@@ -298,6 +298,19 @@ type_text() {
     sleep 0.2
 }
 
+# Saves the document as PATH through Ctrl+S and the save dialog, as a
+# person types the path over the proposed name.
+save_as() {
+    local dialog
+    key ctrl+s
+    dialog=$(wait_window 'Enregistrer sous')
+    focus "$dialog"
+    key ctrl+a
+    type_text "$1"
+    key Return
+    sleep 1
+}
+
 # Saves a picture of the whole screen as FILE (a PNG; a relative name goes
 # into E2E_OUT).
 screenshot() {

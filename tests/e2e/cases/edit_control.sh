@@ -4,10 +4,8 @@
 # enabled Cut, pasted at the end of the line, the French context menu under
 # the right button; Ctrl+S then saves exactly what the control shows.
 
-SAVE_TITLE='Enregistrer sous'
-
 edit_control() {
-    local dialog target expected
+    local target expected
     type_text 'Bonjour le monde'
     key Return
     type_text 'une f'
@@ -25,14 +23,8 @@ edit_control() {
     screenshot context_menu.png
     key Escape
 
-    key ctrl+s
-    dialog=$(wait_window "$SAVE_TITLE")
-    focus "$dialog"
     target=$E2E_WORK/texte
-    key ctrl+a
-    type_text "$target"
-    key Return
-    sleep 1
+    save_as "$target"
     expected=$'le mondeBonjour \r\nune f\xeate'
     cmp -s "$target.txt" <(printf '%s' "$expected") ||
         fail "the file holds $(od -An -c "$target.txt" | tr -s ' '), expected $(printf '%s' "$expected" | od -An -c | tr -s ' ')"

@@ -5,10 +5,8 @@
 # copies that selection (no wait for the timer). Ctrl+S then saves exactly
 # what the control shows.
 
-SAVE_TITLE='Enregistrer sous'
-
 linux_habits() {
-    local dialog target expected
+    local target expected
     type_text 'alpha beta gamma'
     key Return
     type_text 'delta'
@@ -22,14 +20,8 @@ linux_habits() {
     key ctrl+Home shift+End ctrl+c ctrl+End ctrl+v
     screenshot habits.png
 
-    key ctrl+s
-    dialog=$(wait_window "$SAVE_TITLE")
-    focus "$dialog"
     target=$E2E_WORK/habitudes
-    key ctrl+a
-    type_text "$target"
-    key Return
-    sleep 1
+    save_as "$target"
     expected=$'alpha beta gamma\r\ndeltabeta alpha beta gamma'
     cmp -s "$target.txt" <(printf '%s' "$expected") ||
         fail "the file holds $(od -An -c "$target.txt" | tr -s ' '), expected $(printf '%s' "$expected" | od -An -c | tr -s ' ')"
