@@ -161,6 +161,8 @@ void EditView::setText(edit::TextBuilder&& text)
 void EditView::restart()
 {
     m_lineCountSeen = SIZE_MAX;
+    // The view goes to the top: no place is kept from before.
+    m_viewAnchor.reset();
     m_model.select(0, 0);
     m_model.clearUndo();
     // The display lines of a new text are laid out when first needed: a
