@@ -308,7 +308,18 @@ save_as() {
     key ctrl+a
     type_text "$1"
     key Return
-    sleep 1
+    # Save As leaves the title as it was: the save is done once the dialog
+    # is gone and the file's bytes have landed (see expect_file).
+    wait_gone 'Enregistrer sous'
+}
+
+# Waits up to five seconds for FILE to hold exactly BYTES; fails with what
+# it holds otherwise.
+expect_file() {
+    local deadline=$((SECONDS + 5))
+    until cmp -s "$1" <(printf '%s' "$2") || ((SECONDS >= deadline)); do sleep 0.1; done
+    cmp -s "$1" <(printf '%s' "$2") ||
+        fail "the file holds $(od -An -c "$1" | tr -s ' '), expected $(printf '%s' "$2" | od -An -c | tr -s ' ')"
 }
 
 # Saves a picture of the whole screen as FILE (a PNG; a relative name goes

@@ -26,8 +26,7 @@ edit_control() {
     target=$E2E_WORK/texte
     save_as "$target"
     expected=$'le mondeBonjour \r\nune f\xeate'
-    cmp -s "$target.txt" <(printf '%s' "$expected") ||
-        fail "the file holds $(od -An -c "$target.txt" | tr -s ' '), expected $(printf '%s' "$expected" | od -An -c | tr -s ' ')"
+    expect_file "$target.txt" "$expected"
     focus "$E2E_WINDOW"
     screenshot edit_control.png
 }

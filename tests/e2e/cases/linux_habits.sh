@@ -23,7 +23,6 @@ linux_habits() {
     target=$E2E_WORK/habitudes
     save_as "$target"
     expected=$'alpha beta gamma\r\ndeltabeta alpha beta gamma'
-    cmp -s "$target.txt" <(printf '%s' "$expected") ||
-        fail "the file holds $(od -An -c "$target.txt" | tr -s ' '), expected $(printf '%s' "$expected" | od -An -c | tr -s ' ')"
+    expect_file "$target.txt" "$expected"
     focus "$E2E_WINDOW"
 }

@@ -22,6 +22,8 @@ resize_keeps_place() {
 
     target=$E2E_WORK/place
     save_as "$target"
+    local deadline=$((SECONDS + 5))
+    until grep -q '#' "$target.txt" 2>/dev/null || ((SECONDS >= deadline)); do sleep 0.1; done
     [[ -f $target.txt ]] || fail "no file $target.txt after saving"
     total=$(tr -cd '\n' <"$target.txt" | wc -c)
     line=$(grep -n '#' "$target.txt" | cut -d: -f1)
