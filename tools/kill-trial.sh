@@ -7,8 +7,12 @@
 #
 # Scenarios: a large Save As replacing a file, the same onto a new name, the
 # same on a file system without unnamed temporary files (the named fallback),
-# a save of a hard-linked file (written in place, with its copy aside), and
-# the quit's write of the preservation file. Needs the build in build/.
+# a save of a hard-linked file (written in place, with its copy aside), a
+# save of a file in a folder the person cannot write (written in place, its
+# copy in the person's cache folder; run as nobody when the trial is root's),
+# and the quit's write of the preservation file. A partial target counts as
+# recoverable when the whole old content lies in the copy the README names.
+# Needs the build in build/.
 set -euo pipefail
 
 trials=${1:-50}
@@ -17,15 +21,25 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 driver="$root/build/bench/files/kill_trial_driver"
 [[ -x $driver ]] || { echo "build first: $driver is missing" >&2; exit 2; }
 
-work=$(mktemp -d /tmp/velmora-kill-trial.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-kill-trial.XXXXXX")
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+chmod 755 "$work"
+# The person of the unwritable-folder case: nobody when root runs the trial
+# (root writes into any folder), else the one running it.
+as_person=()
+if (( EUID == 0 )); then
+    as_person=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
 
 # Runs the driver with the given arguments, waits until it announces its
 # write, lets it run for a random share of `span` ms, then kills it.
+# An array `prefix` set by the caller runs the driver through it (as
+# another user, with another environment).
+prefix=()
 interrupt() {
     local span=$1
     shift
-    coproc DRIVER { exec "$driver" "$@"; }
+    coproc DRIVER { exec "${prefix[@]}" "$driver" "$@"; }
     local pid=$DRIVER_PID line
     read -r line <&"${DRIVER[0]}"
     local delay=$(( (RANDOM * 32768 + RANDOM) % span ))
@@ -58,6 +72,7 @@ document_trials() {
     local partial=0 leftovers=0 completed=0 recoverable=0
     for ((i = 0; i < trials; i++)); do
         local folder="$work/t"
+        chmod u+w "$folder" 2>/dev/null || true
         rm -rf "$folder"
         mkdir -p "$folder"
         case $setup in
@@ -65,7 +80,21 @@ document_trials() {
             new) ;;
             hardlink) head -c 1000000 /dev/zero | tr '\0' 'o' > "$folder/doc.txt"
                       ln "$folder/doc.txt" "$folder/other.txt" ;;
+            unwritable) head -c 1000000 /dev/zero | tr '\0' 'o' > "$folder/doc.txt" ;;
         esac
+        local cache="$work/cache"
+        prefix=()
+        if [[ $setup == unwritable ]]; then
+            rm -rf "$cache"
+            mkdir -p "$cache"
+            if (( EUID == 0 )); then
+                chmod 755 "$folder"
+                chown 65534:65534 "$folder/doc.txt" "$cache"
+            else
+                chmod 555 "$folder"
+            fi
+            prefix=("${as_person[@]}" env XDG_CACHE_HOME="$cache")
+        fi
         cp "$folder/doc.txt" "$work/old.ref" 2>/dev/null || rm -f "$work/old.ref"
         interrupt "$span" document "$folder/doc.txt" "$megabytes" $mode
         if [[ -e $folder/doc.txt ]]; then
@@ -73,8 +102,9 @@ document_trials() {
                 completed=$((completed + 1))
             elif ! { [[ -e $work/old.ref ]] && cmp -s "$folder/doc.txt" "$work/old.ref"; }; then
                 partial=$((partial + 1))
-                # Written in place: the old content must be whole beside it.
-                for copy in "$folder"/doc.txt.*~; do
+                # Written in place: the old content must be whole beside it,
+                # or in the cache folder.
+                for copy in "$folder"/doc.txt.*~ "$cache"/velmora/*.doc.txt.*~; do
                     [[ -e $copy ]] && cmp -s "$copy" "$work/old.ref" && recoverable=$((recoverable + 1)) && break
                 done
             fi
@@ -84,7 +114,8 @@ document_trials() {
         (( others > 0 )) && leftovers=$((leftovers + 1))
     done
     report "$name" "$trials" "$partial" "$leftovers" "$completed"
-    (( partial > 0 )) && echo "    of the partial targets, $recoverable have their old content whole in the copy aside"
+    (( partial > 0 )) && echo "    of the partial targets, $recoverable have their old content whole in the copy aside," \
+        "$((partial - recoverable)) have no copy"
     return 0
 }
 
@@ -120,4 +151,5 @@ document_trials "Save As replacing a file" replace "" "$span"
 document_trials "Save As onto a new name" new "" "$span"
 document_trials "Save As, no unnamed files (named fallback)" replace named "$span"
 document_trials "Save of a hard-linked file (in place)" hardlink "" "$((span * 2))"
+document_trials "Save in an unwritable folder (in place)" unwritable "" "$((span * 2))"
 preservation_trials
