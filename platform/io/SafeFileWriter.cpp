@@ -382,9 +382,15 @@ public:
 
     void remove(const std::string& name) const noexcept { ::unlinkat(m_fd.get(), name.c_str(), 0); }
 
-    // Removes every regular file here named prefix + six letters + suffix
-    // but `keep`: what an earlier write killed part-way left.
-    void removeLeftovers(const std::string& prefix, const std::string& suffix, const std::string& keep) const noexcept
+    // A kind of name a write makes: prefix + six random letters + suffix.
+    struct MadeName {
+        std::string prefix;
+        std::string suffix;
+    };
+
+    // Removes every regular file here whose name is of one of the kinds:
+    // what an earlier write killed part-way left. One listing of the folder.
+    void removeLeftovers(const std::vector<MadeName>& kinds) const noexcept
     {
         const int fd = ::openat(m_fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
@@ -395,8 +401,12 @@ public:
         }
         std::vector<std::string> found;
         while (const dirent* entry = ::readdir(listing)) {
-            if (entry->d_name != keep && isMadeName(entry->d_name, prefix, suffix))
-                found.emplace_back(entry->d_name);
+            for (const MadeName& kind : kinds) {
+                if (isMadeName(entry->d_name, kind.prefix, kind.suffix)) {
+                    found.emplace_back(entry->d_name);
+                    break;
+                }
+            }
         }
         ::closedir(listing);
         for (const std::string& name : found) {
@@ -484,17 +494,16 @@ std::string cachePrefix(const Target& target)
 // temporary files and copies of the old content beside it, and its copies in
 // the cache folder. Only called once the target is whole again, so that no
 // copy goes while it is the one whole version.
-void removeLeftoversOf(const SafeFileWriter::Folder& folder, const Target& target, const std::string& keep) noexcept
+void removeLeftoversOf(const SafeFileWriter::Folder& folder, const Target& target) noexcept
 {
     const std::string stem = nameStem(target.name) + ".";
-    folder.removeLeftovers("." + stem, "", keep);
-    folder.removeLeftovers(stem, "~", keep);
+    folder.removeLeftovers({{"." + stem, ""}, {stem, "~"}});
     if (!target.exists)
         return;
     const std::string cache = cacheFolder(false);
     try {
         if (!cache.empty())
-            SafeFileWriter::Folder(cache, cache).removeLeftovers(cachePrefix(target), "~", keep);
+            SafeFileWriter::Folder(cache, cache).removeLeftovers({{cachePrefix(target), "~"}});
     } catch (const FileCreateError&) {
     }
 }
@@ -599,7 +608,7 @@ private:
     {
         m_fd.reset();
         m_folder.sync();
-        removeLeftoversOf(m_folder, m_target, "");
+        removeLeftoversOf(m_folder, m_target);
     }
 
     const SafeFileWriter::SystemCalls& m_calls;
@@ -673,7 +682,7 @@ public:
         }
         removeBackup();
         if (m_regular)
-            removeLeftoversOf(m_folder, m_target, "");
+            removeLeftoversOf(m_folder, m_target);
     }
 
     void discard() noexcept override

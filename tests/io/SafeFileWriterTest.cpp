@@ -807,15 +807,25 @@ int fsyncSwappingTheFolder(int fd)
 } // namespace
 
 // The folder's owner swaps it for a link to a folder only root may write
-// while root saves a file in it: nothing lands in the other folder, the
-// file keeps its old text, and the save fails.
+// while root saves a file in it: nothing lands in the other folder. A
+// replacement fails with the file's old text kept; a file written in place
+// was opened before the swap, and only it takes the new text.
 TEST(SafeFileWriter, SwappedFolderCannotRedirectTheSave)
 {
     struct Case {
         const char* what;
-        bool exists;
+        const char* earlier;
+        bool secondLink;
+        const char* message;
+        Names left;
     };
-    for (const Case c : {Case{"replacing a file", true}, Case{"a new file", false}}) {
+    const std::string refused = StreamWriteError::folderMoved.text();
+    const Case cases[] = {
+        {"replacing a file", "old", false, refused.c_str(), {"notes.txt"}},
+        {"a new file", nullptr, false, refused.c_str(), {}},
+        {"in place", "old", true, "", {"notes.txt", "other.txt"}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         openToOthers(folder);
@@ -824,28 +834,63 @@ TEST(SafeFileWriter, SwappedFolderCannotRedirectTheSave)
         ::mkdir(swappedFolder.c_str(), 0755);
         ::mkdir(elsewhere.c_str(), 0700);
         const std::string target = swappedFolder + "/notes.txt";
-        if (c.exists)
-            writeFile(target, "old");
+        if (c.earlier)
+            writeFile(target, c.earlier);
+        if (c.secondLink)
+            ASSERT_EQ(::link(target.c_str(), (swappedFolder + "/other.txt").c_str()), 0);
         if (runningAsRoot()) {
             ASSERT_EQ(::chown(swappedFolder.c_str(), otherUser, otherGroup), 0);
-            if (c.exists)
+            if (c.earlier)
                 ASSERT_EQ(::chown(target.c_str(), otherUser, otherGroup), 0);
         }
-        std::string message = "no StreamWriteError";
+        std::string message;
         try {
             SafeFileWriter writer(target, {&realWrite, &fsyncSwappingTheFolder, &realRename});
-            ASSERT_EQ(writer.method(), SafeFileWriter::Method::Replace);
             writer.write("redirected", 10);
             writer.commit();
         } catch (const StreamWriteError& error) {
             message = error.message();
         }
-        EXPECT_EQ(message, StreamWriteError::folderMoved.text());
+        EXPECT_EQ(message, c.message);
         EXPECT_EQ(folder.names("rootonly"), Names{});
-        EXPECT_EQ(folder.names("docs.moved"), c.exists ? Names{"notes.txt"} : Names{});
-        if (c.exists)
-            EXPECT_EQ(readFile(folder.file("docs.moved/notes.txt")), "old");
+        EXPECT_EQ(folder.names("docs.moved"), c.left);
+        if (c.earlier)
+            EXPECT_EQ(readFile(folder.file("docs.moved/notes.txt")), c.secondLink ? "redirected" : c.earlier);
     }
+}
+
+namespace {
+
+// Puts a link to `elsewhere` in place of the file when the writer first
+// opens it, after it was looked at.
+int openSwappingTheFile(int folder, const char* name, int flags, unsigned mode)
+{
+    if (std::string(name) == "notes.txt") {
+        ::unlinkat(folder, name, 0);
+        ::symlinkat(elsewhere.c_str(), folder, name);
+    }
+    return ::openat(folder, name, flags, static_cast<mode_t>(mode));
+}
+
+} // namespace
+
+// A link put in place of the file once it was checked is refused, not
+// followed: the file it names keeps its content.
+TEST(SafeFileWriter, LinkPutInPlaceOfTheFileIsRefused)
+{
+    ScratchFolder folder;
+    const std::string target = folder.file("notes.txt");
+    elsewhere = folder.file("private.txt");
+    writeFile(target, "old");
+    writeFile(elsewhere, "private");
+    std::string message = "no FileCreateError";
+    try {
+        SafeFileWriter writer(target, {&realWrite, &realFsync, &realRename, &openSwappingTheFile});
+    } catch (const FileCreateError& error) {
+        message = error.message();
+    }
+    EXPECT_EQ(message, "Cannot create file \"" + target + "\". Too many levels of symbolic links");
+    EXPECT_EQ(readFile(elsewhere), "private");
 }
 
 // A private file is the owner's alone whatever the umask and whatever the
