@@ -64,37 +64,47 @@ reference() {
 }
 
 report() {
-    printf '%-44s %3d trials: %2d partial targets, %2d with leftovers (%d killed after completing)\n' "$@"
+    printf '%-56s %3d trials: %2d partial targets, %2d with leftovers (%d killed after completing)\n' "$@"
 }
 
-document_trials() {
-    local name=$1 setup=$2 mode=$3 span=$4
-    local partial=0 leftovers=0 completed=0 recoverable=0
-    for ((i = 0; i < trials; i++)); do
-        local folder="$work/t"
-        chmod u+w "$folder" 2>/dev/null || true
-        rm -rf "$folder"
-        mkdir -p "$folder"
-        case $setup in
-            replace) head -c 1000000 /dev/zero | tr '\0' 'o' > "$folder/doc.txt" ;;
-            new) ;;
-            hardlink) head -c 1000000 /dev/zero | tr '\0' 'o' > "$folder/doc.txt"
-                      ln "$folder/doc.txt" "$folder/other.txt" ;;
-            unwritable) head -c 1000000 /dev/zero | tr '\0' 'o' > "$folder/doc.txt" ;;
-        esac
-        local cache="$work/cache"
-        prefix=()
-        if [[ $setup == unwritable ]]; then
-            rm -rf "$cache"
-            mkdir -p "$cache"
-            if (( EUID == 0 )); then
-                chmod 755 "$folder"
-                chown 65534:65534 "$folder/doc.txt" "$cache"
-            else
-                chmod 555 "$folder"
-            fi
-            prefix=("${as_person[@]}" env XDG_CACHE_HOME="$cache")
+# Lays down the folder $work/t of one trial for `setup`, and sets `prefix`
+# (how the driver runs) and `cache` (where an in-place copy may go).
+prepare_folder() {
+    local setup=$1
+    folder="$work/t"
+    cache="$work/cache"
+    chmod u+w "$folder" 2>/dev/null || true
+    rm -rf "$folder" "$cache"
+    mkdir -p "$folder" "$cache"
+    case $setup in
+        replace|unwritable) head -c 1000000 /dev/zero | tr '\0' 'o' > "$folder/doc.txt" ;;
+        new) ;;
+        hardlink) head -c 1000000 /dev/zero | tr '\0' 'o' > "$folder/doc.txt"
+                  ln "$folder/doc.txt" "$folder/other.txt" ;;
+    esac
+    prefix=()
+    if [[ $setup == unwritable ]]; then
+        if (( EUID == 0 )); then
+            chmod 755 "$folder"
+            chown 65534:65534 "$folder/doc.txt" "$cache"
+        else
+            chmod 555 "$folder"
         fi
+        prefix=("${as_person[@]}" env XDG_CACHE_HOME="$cache")
+    fi
+}
+
+# Kills are spread over the time one uninterrupted write takes in the same
+# setup (in place and replacing take different times).
+document_trials() {
+    local name=$1 setup=$2 mode=$3
+    local partial=0 leftovers=0 completed=0 recoverable=0 folder cache
+    prepare_folder "$setup"
+    local out
+    out=$("${prefix[@]}" "$driver" document "$folder/doc.txt" "$megabytes" $mode)
+    local span=$(( ${out##*done } * 6 / 5 + 1 ))
+    for ((i = 0; i < trials; i++)); do
+        prepare_folder "$setup"
         cp "$folder/doc.txt" "$work/old.ref" 2>/dev/null || rm -f "$work/old.ref"
         interrupt "$span" document "$folder/doc.txt" "$megabytes" $mode
         if [[ -e $folder/doc.txt ]]; then
@@ -113,9 +123,10 @@ document_trials() {
         others=$(find "$folder" -mindepth 1 ! -name doc.txt ! -name other.txt | wc -l)
         (( others > 0 )) && leftovers=$((leftovers + 1))
     done
-    report "$name" "$trials" "$partial" "$leftovers" "$completed"
-    (( partial > 0 )) && echo "    of the partial targets, $recoverable have their old content whole in the copy aside," \
-        "$((partial - recoverable)) have no copy"
+    prefix=()
+    report "$name (${span} ms)" "$trials" "$partial" "$leftovers" "$completed"
+    (( partial > 0 )) && echo "    of the partial targets, $recoverable have their old content whole in a copy," \
+        "$((partial - recoverable)) have none"
     return 0
 }
 
@@ -146,10 +157,10 @@ preservation_trials() {
 }
 
 span=$(reference)
-echo "one ${megabytes} MB Save As takes about ${span} ms; kills spread over that time after it starts"
-document_trials "Save As replacing a file" replace "" "$span"
-document_trials "Save As onto a new name" new "" "$span"
-document_trials "Save As, no unnamed files (named fallback)" replace named "$span"
-document_trials "Save of a hard-linked file (in place)" hardlink "" "$((span * 2))"
-document_trials "Save in an unwritable folder (in place)" unwritable "" "$((span * 2))"
+echo "one ${megabytes} MB Save As takes about ${span} ms; each case spreads its kills over its own write's time"
+document_trials "Save As replacing a file" replace ""
+document_trials "Save As onto a new name" new ""
+document_trials "Save As, no unnamed files (named fallback)" replace named
+document_trials "Save of a hard-linked file (in place)" hardlink ""
+document_trials "Save in an unwritable folder (in place)" unwritable ""
 preservation_trials

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -294,9 +296,17 @@ public:
         m_inode = status.st_ino;
         if (m_path.back() != '/')
             m_path += '/';
+        // A folder the file system keeps append-only (or immutable) takes
+        // new names at most: nothing in it can be renamed over or removed.
+        Descriptor listing(::openat(m_fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        int flags = 0;
+        m_keepsItsNames = listing.valid() && ::ioctl(listing.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+                          (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
     }
 
     int fd() const { return m_fd.get(); }
+    // True when no name in the folder can be replaced or removed.
+    bool keepsItsNames() const { return m_keepsItsNames; }
     // The folder's path, ending in "/".
     const std::string& path() const { return m_path; }
 
@@ -421,6 +431,7 @@ private:
     std::string m_path;
     dev_t m_device = 0;
     ino_t m_inode = 0;
+    bool m_keepsItsNames = false;
 };
 
 // One way of writing: where write() puts the bytes, and what commit() and an
@@ -700,7 +711,7 @@ private:
     // person's cache folder.
     void keepOldContent()
     {
-        if (copyAside(m_folder, nameStem(m_target.name) + "."))
+        if (!m_folder.keepsItsNames() && copyAside(m_folder, nameStem(m_target.name) + "."))
             return;
         const std::string cache = cacheFolder(true);
         if (!cache.empty()) {
@@ -835,8 +846,9 @@ Target lookAt(const SafeFileWriter::Folder& folder, const std::string& name, con
 //   whose owner, group, access-control list and user attributes the
 //   temporary file can take: replaced through the temporary file;
 // - any other regular file (a second hard link, another user's file, an
-//   attribute that cannot be carried, a folder the person cannot write):
-//   written in place after its old content is copied aside.
+//   attribute that cannot be carried, a folder the person cannot write or
+//   that the file system keeps append-only): written in place after its old
+//   content is copied aside.
 std::unique_ptr<SafeFileWriter::Way> chooseWay(const SafeFileWriter::SystemCalls& calls,
                                                const SafeFileWriter::Folder& folder, const std::string& name,
                                                const std::string& path, SafeFileWriter::Access access)
@@ -869,8 +881,9 @@ std::unique_ptr<SafeFileWriter::Way> chooseWay(const SafeFileWriter::SystemCalls
     if (opened.st_dev != target.status.st_dev || opened.st_ino != target.status.st_ino)
         throw FileCreateError(path, FileCreateError::replacedMeanwhile);
     // A second hard link would go on naming the old content after a rename,
-    // so such a file is only ever written in place.
-    if (target.status.st_nlink == 1) {
+    // so such a file is only ever written in place; so is one in a folder
+    // that refuses the rename.
+    if (target.status.st_nlink == 1 && !folder.keepsItsNames()) {
         const unsigned mode = target.status.st_mode & (ownerOnly ? 0600u : 07777u);
         auto replacement = std::make_unique<Replacement>(calls, folder, target);
         if (replacement->prepare(path, original.get(), mode, !ownerOnly) == Replacement::Outcome::Ready)

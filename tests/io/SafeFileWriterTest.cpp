@@ -632,6 +632,36 @@ TEST(SafeFileWriter, AppendOnlyFileIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(folder.names(), Names{"doc.txt"});
 }
 
+// A folder kept append-only takes new names but lets none be replaced or
+// removed: its file is written in place, the copy in the cache folder, and
+// nothing is left in the folder.
+TEST(SafeFileWriter, FileInAnAppendOnlyFolderIsWrittenInPlace)
+{
+    ScratchFolder folder;
+    ScratchFolder home;
+    const std::string target = folder.file("doc.txt");
+    writeFile(target, "earlier");
+    if (std::system(("chattr +a '" + folder.path() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this file system (or this process) cannot make a folder append-only";
+    ::setenv("XDG_CACHE_HOME", home.path().c_str(), 1);
+    std::string copy;
+    try {
+        SafeFileWriter writer(target);
+        EXPECT_EQ(writer.method(), SafeFileWriter::Method::InPlace);
+        copy = writer.backupPath();
+        writer.write("new", 3);
+        writer.commit();
+    } catch (const velmora::platform::Error& error) {
+        ADD_FAILURE() << error.message();
+    }
+    ::unsetenv("XDG_CACHE_HOME");
+    std::system(("chattr -a '" + folder.path() + "'").c_str());
+    EXPECT_EQ(copy.rfind(home.path() + "/velmora/", 0), 0u) << copy;
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(folder.names(), Names{"doc.txt"});
+    EXPECT_EQ(home.names("velmora"), Names{});
+}
+
 TEST(SafeFileWriter, FullFileSystemLeavesTheEarlierFileWhole)
 {
     if (!runningAsRoot())
