@@ -462,6 +462,20 @@ struct Target {
     struct stat status {};
 };
 
+// Opens the target that was looked at with `access`. A link put in its place
+// since is refused (O_NOFOLLOW), and so is another file put there.
+Descriptor openTarget(const SafeFileWriter::SystemCalls& calls, const SafeFileWriter::Folder& folder,
+                      const Target& target, int access, const std::string& path)
+{
+    Descriptor fd(calls.open(folder.fd(), target.name.c_str(), access | O_NOFOLLOW | O_CLOEXEC, 0));
+    struct stat opened {};
+    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0)
+        throw FileCreateError(path, errno);
+    if (opened.st_dev != target.status.st_dev || opened.st_ino != target.status.st_ino)
+        throw FileCreateError(path, FileCreateError::replacedMeanwhile);
+    return fd;
+}
+
 // The person's cache folder for copies of old content that cannot lie
 // beside their file: $XDG_CACHE_HOME/velmora/ (~/.cache/velmora/ when the
 // variable is unset or not absolute), made 0700 when `make` asks. Empty when
@@ -505,6 +519,9 @@ std::string cachePrefix(const Target& target)
 // temporary files and copies of the old content beside it, and its copies in
 // the cache folder. Only called once the target is whole again, so that no
 // copy goes while it is the one whole version.
+// FIXME: a second program saving the same file at the same moment loses its
+// named temporary file or its copy aside to this, and its save fails (or,
+// killed then, leaves no copy).
 void removeLeftoversOf(const SafeFileWriter::Folder& folder, const Target& target) noexcept
 {
     const std::string stem = nameStem(target.name) + ".";
@@ -646,17 +663,8 @@ public:
     void open(const std::string& path, bool ownerOnly)
     {
         // A pipe is opened without waiting for a reader: with none there, the
-        // open fails (ENXIO) instead of blocking the program. O_NOFOLLOW
-        // refuses a link put in place of the file that was checked.
-        const int access = m_regular ? O_RDWR : O_WRONLY | O_NONBLOCK;
-        m_fd.reset(m_calls.open(m_folder.fd(), m_target.name.c_str(), access | O_NOFOLLOW | O_CLOEXEC, 0));
-        if (!m_fd.valid())
-            throw FileCreateError(path, errno);
-        struct stat opened {};
-        if (::fstat(m_fd.get(), &opened) != 0)
-            throw FileCreateError(path, errno);
-        if (opened.st_dev != m_target.status.st_dev || opened.st_ino != m_target.status.st_ino)
-            throw FileCreateError(path, FileCreateError::replacedMeanwhile);
+        // open fails (ENXIO) instead of blocking the program.
+        m_fd = openTarget(m_calls, m_folder, m_target, m_regular ? O_RDWR : O_WRONLY | O_NONBLOCK, path);
         if (!m_regular) {
             // Writes then wait for a slow reader as they would for a slow disk.
             ::fcntl(m_fd.get(), F_SETFL, ::fcntl(m_fd.get(), F_GETFL) & ~O_NONBLOCK);
@@ -664,7 +672,7 @@ public:
             return;
         }
         if (ownerOnly)
-            ::fchmod(m_fd.get(), opened.st_mode & 0600u);
+            ::fchmod(m_fd.get(), m_target.status.st_mode & 0600u);
         keepOldContent();
     }
 
@@ -872,14 +880,7 @@ std::unique_ptr<SafeFileWriter::Way> chooseWay(const SafeFileWriter::SystemCalls
     // Opening the file for writing asks the system every reason it has to
     // refuse; replacing by rename needs only the folder's permission, and a
     // file the person may not write must stay as it is all the same.
-    Descriptor original(calls.open(folder.fd(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0));
-    if (!original.valid())
-        throw FileCreateError(path, errno);
-    struct stat opened {};
-    if (::fstat(original.get(), &opened) != 0)
-        throw FileCreateError(path, errno);
-    if (opened.st_dev != target.status.st_dev || opened.st_ino != target.status.st_ino)
-        throw FileCreateError(path, FileCreateError::replacedMeanwhile);
+    const Descriptor original = openTarget(calls, folder, target, O_WRONLY | O_NONBLOCK, path);
     // A second hard link would go on naming the old content after a rename,
     // so such a file is only ever written in place; so is one in a folder
     // that refuses the rename.
