@@ -31,8 +31,6 @@ packages=(
     # The Debian package: CPack finds the package's library dependencies
     # with dpkg-shlibdeps and tells executables by their type with file.
     dpkg-dev file
-    # The safe-write tests give files an access-control list.
-    acl
 )
 
 missing=()
