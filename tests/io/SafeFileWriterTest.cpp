@@ -866,12 +866,14 @@ TEST(SafeFileWriter, SwappedFolderCannotRedirectTheSave)
         const std::string target = swappedFolder + "/notes.txt";
         if (c.earlier)
             writeFile(target, c.earlier);
-        if (c.secondLink)
+        if (c.secondLink) {
             ASSERT_EQ(::link(target.c_str(), (swappedFolder + "/other.txt").c_str()), 0);
+        }
         if (runningAsRoot()) {
             ASSERT_EQ(::chown(swappedFolder.c_str(), otherUser, otherGroup), 0);
-            if (c.earlier)
+            if (c.earlier) {
                 ASSERT_EQ(::chown(target.c_str(), otherUser, otherGroup), 0);
+            }
         }
         std::string message;
         try {
@@ -884,8 +886,9 @@ TEST(SafeFileWriter, SwappedFolderCannotRedirectTheSave)
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(folder.names("rootonly"), Names{});
         EXPECT_EQ(folder.names("docs.moved"), c.left);
-        if (c.earlier)
+        if (c.earlier) {
             EXPECT_EQ(readFile(folder.file("docs.moved/notes.txt")), c.secondLink ? "redirected" : c.earlier);
+        }
     }
 }
 

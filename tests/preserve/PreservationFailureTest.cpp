@@ -366,14 +366,16 @@ TEST(UnwritablePreservationFile, FullDiskKeepsTheEarlierFile)
     EXPECT_EQ(folder.preserveFolderNames(), std::vector<std::string>{"TForm1.sav"});
 }
 
-// Another user's Preserve folder and file, at the end of a person's run: the
-// file cannot be created, and the earlier one stays.
+// A Preserve folder and file the person may not write (another user's, run
+// as a person when the test is root's): the file cannot be created, and the
+// earlier one stays.
 TEST(UnwritablePreservationFile, ReadOnlyFolderKeepsTheEarlierFile)
 {
     ProgramFolderForTest folder;
     quietRun(folder.path());
     const std::string earlier = velmora::test::readFile(folder.preservationFile());
     ::chmod(folder.path().c_str(), 0755);
+    ::chmod(folder.preservationFile().c_str(), 0400);
     ::chmod(folder.preserveFolder().c_str(), 0555);
 
     std::unique_ptr<ui::TForm1> form = startRun(folder.path());
