@@ -107,6 +107,8 @@ public:
     // The copy of the old content when writing in place; empty otherwise.
     const std::string& backupPath() const;
 
+    // The target's folder, opened once, and what the two ways share; both
+    // are the source's own.
     class Folder;
     class Way;
 
