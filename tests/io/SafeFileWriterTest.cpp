@@ -115,6 +115,15 @@ Identity identityOf(const std::string& path)
     return {status.st_uid, status.st_gid, status.st_mode & 07777u, status.st_ino};
 }
 
+// Points the person's cache folder at `path` while it lives.
+class CacheHome {
+public:
+    explicit CacheHome(const std::string& path) { ::setenv("XDG_CACHE_HOME", path.c_str(), 1); }
+    ~CacheHome() { ::unsetenv("XDG_CACHE_HOME"); }
+    CacheHome(const CacheHome&) = delete;
+    CacheHome& operator=(const CacheHome&) = delete;
+};
+
 // A folder that another user may enter, for the tests that run as one.
 void openToOthers(const ScratchFolder& folder) { ::chmod(folder.path().c_str(), 0755); }
 
@@ -409,7 +418,7 @@ TEST(SafeFileWriter, WritableFileInAReadOnlyFolderIsWrittenInPlace)
     }
     const std::string cache = home.file("cache");
     const std::string copies = cache + "/velmora";
-    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const CacheHome cacheHome(cache);
     auto inTheCache = [&](const std::string& path) { return path.rfind(copies + "/", 0) == 0; };
 
     // Killed part-way: the file is half written, its copy whole.
@@ -475,7 +484,6 @@ TEST(SafeFileWriter, WritableFileInAReadOnlyFolderIsWrittenInPlace)
                   root),
               0);
     EXPECT_EQ(home.names("cache/velmora").size(), 1u);
-    ::unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(folder.names(), Names{"doc.txt"});
 }
 
@@ -643,8 +651,8 @@ TEST(SafeFileWriter, FileInAnAppendOnlyFolderIsWrittenInPlace)
     writeFile(target, "earlier");
     if (std::system(("chattr +a '" + folder.path() + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "this file system (or this process) cannot make a folder append-only";
-    ::setenv("XDG_CACHE_HOME", home.path().c_str(), 1);
     std::string copy;
+    const CacheHome cacheHome(home.path());
     try {
         SafeFileWriter writer(target);
         EXPECT_EQ(writer.method(), SafeFileWriter::Method::InPlace);
@@ -654,7 +662,6 @@ TEST(SafeFileWriter, FileInAnAppendOnlyFolderIsWrittenInPlace)
     } catch (const velmora::platform::Error& error) {
         ADD_FAILURE() << error.message();
     }
-    ::unsetenv("XDG_CACHE_HOME");
     std::system(("chattr -a '" + folder.path() + "'").c_str());
     EXPECT_EQ(copy.rfind(home.path() + "/velmora/", 0), 0u) << copy;
     EXPECT_EQ(readFile(target), "new");
