@@ -98,7 +98,7 @@ prepare_folder() {
 # setup (in place and replacing take different times).
 document_trials() {
     local name=$1 setup=$2 mode=$3
-    local partial=0 leftovers=0 completed=0 recoverable=0 folder cache
+    local partial=0 leftovers=0 completed=0 recoverable=0 kept=0 saved_again=0 folder cache
     prepare_folder "$setup"
     local out
     out=$("${prefix[@]}" "$driver" document "$folder/doc.txt" "$megabytes" $mode)
@@ -122,11 +122,21 @@ document_trials() {
         local others
         others=$(find "$folder" -mindepth 1 ! -name doc.txt ! -name other.txt | wc -l)
         (( others > 0 )) && leftovers=$((leftovers + 1))
+        # The next save of the file, uninterrupted, removes what the kill
+        # left, beside the file and in the cache folder.
+        if (( others > 0 )) || [[ -n $(ls -A "$cache/velmora" 2>/dev/null) ]]; then
+            saved_again=$((saved_again + 1))
+            "${prefix[@]}" "$driver" document "$folder/doc.txt" "$megabytes" $mode > /dev/null
+            others=$(find "$folder" "$cache" -mindepth 1 ! -name doc.txt ! -name other.txt ! -name velmora | wc -l)
+            (( others > 0 )) && kept=$((kept + 1))
+        fi
     done
     prefix=()
     report "$name (${span} ms)" "$trials" "$partial" "$leftovers" "$completed"
     (( partial > 0 )) && echo "    of the partial targets, $recoverable have their old content whole in a copy," \
         "$((partial - recoverable)) have none"
+    (( saved_again > 0 )) && echo "    of the $saved_again trials that left a file beside it or in the cache folder," \
+        "$kept still have it after the next save"
     return 0
 }
 
