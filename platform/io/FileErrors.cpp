@@ -27,6 +27,11 @@ FileOpenError::FileOpenError(std::string_view path, int errorNumber)
 {
 }
 
+FileOpenError::FileOpenError(std::string_view path, std::string_view reason)
+    : Error(fileMessage("open", path, reason))
+{
+}
+
 FileCreateError::FileCreateError(std::string_view path, int errorNumber)
     : Error(fileMessage("create", path, systemReason(errorNumber)))
 {

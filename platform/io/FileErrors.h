@@ -18,14 +18,20 @@ namespace velmora::platform {
 class FileOpenError : public Error {
 public:
     FileOpenError(std::string_view path, int errorNumber);
+    // A reason of the program's own, in the system code page, for what the
+    // system does not refuse but the program does.
+    FileOpenError(std::string_view path, std::string_view reason);
 };
+
+// The reason given for opening a named pipe, a device or a socket as a file,
+// or for writing one where only a regular file will do.
+inline constexpr std::string_view notRegularFileReason = "Not a regular file";
 
 // "Cannot create file \"<path>\". <reason>": a file to write could not be
 // created.
 class FileCreateError : public Error {
 public:
-    // Reasons the system has no error number for.
-    static constexpr std::string_view notARegularFile = "Not a regular file";
+    // A reason the system has no error number for.
     static constexpr std::string_view replacedMeanwhile = "The file was replaced by another while it was opened";
 
     FileCreateError(std::string_view path, int errorNumber);

@@ -872,7 +872,7 @@ std::unique_ptr<SafeFileWriter::Way> chooseWay(const SafeFileWriter::SystemCalls
         throw FileCreateError(path, EISDIR);
     if (!S_ISREG(target.status.st_mode)) {
         if (ownerOnly)
-            throw FileCreateError(path, FileCreateError::notARegularFile);
+            throw FileCreateError(path, notRegularFileReason);
         auto inPlace = std::make_unique<InPlaceWrite>(calls, folder, target);
         inPlace->open(path, false);
         return inPlace;

@@ -315,14 +315,14 @@ const InTheWay inTheWay[] = {
          std::filesystem::create_directories(folder.preserveFolder());
          ASSERT_EQ(::mkfifo(folder.preservationFile().c_str(), 0644), 0);
      },
-     std::string(platform::FileCreateError::notARegularFile)},
+     std::string(platform::notRegularFileReason)},
     // Written in place, a device would take (or swallow) the person's window.
     {"a link to /dev/zero named TForm1.sav",
      [](const ProgramFolderForTest& folder) {
          std::filesystem::create_directories(folder.preserveFolder());
          ASSERT_EQ(::symlink("/dev/zero", folder.preservationFile().c_str()), 0);
      },
-     std::string(platform::FileCreateError::notARegularFile)},
+     std::string(platform::notRegularFileReason)},
 };
 
 class NoPreservationFile : public ::testing::TestWithParam<InTheWay> {};
