@@ -29,7 +29,8 @@ int systemOpenAt(int folder, const char* name, int flags, unsigned mode);
 // - In place: a file that replacing would change (a second hard link would
 //   keep the old text, another user's file would become the writer's, an
 //   attribute would be lost, a folder the person cannot write would refuse
-//   the temporary file) is overwritten where it is. Its old content is
+//   the temporary file, a folder kept append-only would refuse the rename)
+//   is overwritten where it is. Its old content is
 //   first copied aside, whole and flushed, with no more access than the
 //   original: into "<name>.XXXXXX~" beside the file where the folder takes
 //   it, else into the person's cache folder ($XDG_CACHE_HOME/velmora/, or
