@@ -32,7 +32,8 @@ edit_control() {
     key ctrl+a
     type_text "$target"
     key Return
-    sleep 1
+    # The save is done once the title names the file.
+    wait_window 'texte.txt - Scribane' 10 >/dev/null
     expected=$'le mondeBonjour \r\nune f\xeate'
     cmp -s "$target.txt" <(printf '%s' "$expected") ||
         fail "the file holds $(od -An -c "$target.txt" | tr -s ' '), expected $(printf '%s' "$expected" | od -An -c | tr -s ' ')"
