@@ -3,6 +3,7 @@
 // Preserve folder of the preservation home.
 
 #include "app/DisplayPlatform.h"
+#include "app/DraftFolder.h"
 #include "app/ProgramFolder.h"
 #include "ui/Program.h"
 
@@ -15,5 +16,5 @@ int main(int argc, char** argv)
     app::chooseDisplayPlatform();
     ui::Program program(argc, argv, ui::Program::Display::Desktop);
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_DESKTOP_ID));
-    return program.runEditor({app::preservationHome(), app::programFile()});
+    return program.runEditor({app::preservationHome(), app::programFile(), app::draftFolder()});
 }
