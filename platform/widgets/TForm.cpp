@@ -359,14 +359,19 @@ void TForm::setVisible(bool visible)
         return;
     }
     const bool first = !m_shownOnce;
+    keepWithMainWindow();
     if (first) {
         m_geometry.setNormalFrame(outerRect());
-        m_geometry.guessExtents(FormWindow::lastFrame());
+        // The frame is asked of the window manager before the window is
+        // mapped: a window shown maximised at once is never framed in its
+        // normal state, and the place the window manager restores it to is
+        // the one given now.
+        const std::optional<FrameExtents> asked = m_window->askFrameExtents();
+        m_geometry.guessExtents(asked ? *asked : FormWindow::lastFrame());
         placeAtFirstShowing();
         applyTabOrder();
         m_shownOnce = true;
     }
-    keepWithMainWindow();
     applyBounds();
     showInState();
     m_window->reportGeometry();
