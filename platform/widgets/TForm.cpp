@@ -211,9 +211,16 @@ void TForm::windowReported(const Rect& client, const ShowState& state, const std
 {
     if (m_syncing || !m_window)
         return;
-    if (state.normal())
-        if (QScreen* screen = m_window->screen())
+    // The screen is the one the reported frame is on (the window's own idea
+    // of its screen may lag behind a move); a window centred at this
+    // showing keeps the screen it was centred on until its frame is known.
+    if (state.normal() && !m_geometry.centring()) {
+        QScreen* screen = QGuiApplication::screenAt(toQRect(client.left, client.top, client.width, client.height).center());
+        if (!screen)
+            screen = m_window->screen();
+        if (screen)
             m_geometry.setScreen(areaOf(*screen));
+    }
     bool push = frame && m_geometry.framed(*frame, state);
     if (!push)
         push = m_geometry.configured(client, state);
