@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -384,6 +385,11 @@ void TForm::setVisible(bool visible)
     m_window->reportGeometry();
     if (first)
         focusActiveControl();
+    // Shown again, the focus returns to the control that had it last; a
+    // text field there has its text selected, so that what is typed
+    // replaces it.
+    else if (auto* field = qobject_cast<QLineEdit*>(m_window->focusWidget()))
+        field->selectAll();
 }
 
 // A window with a dialog border serves the main window: the window manager
