@@ -24,7 +24,7 @@ rm -f "$build"/velmora*.deb
 packages=("$PWD/$build"/velmora*.deb)
 
 # lintian prints one tag a line, "E:", "W:", "I:", "P:" or "X:" first.
-lintian --pedantic --info --no-tag-display-limit "${packages[@]}" >"$build/lintian.log" 2>&1 || true
+lintian --pedantic --info --tag-display-limit 0 "${packages[@]}" >"$build/lintian.log" 2>&1 || true
 cat "$build/lintian.log" >&2
 if grep -qE '^[EW]: ' "$build/lintian.log"; then
     echo "make-package.sh: lintian reports errors or warnings (above)" >&2
