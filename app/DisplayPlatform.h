@@ -9,8 +9,10 @@ namespace velmora::app {
 // of the main window could never be restored there: with an X display
 // available (an X desktop, or XWayland on a Wayland one) the program runs on
 // X, falling back to Wayland should that display not answer; with Wayland
-// alone it runs natively and keeps everything but the place. Must run before
-// the application object is made.
+// alone it runs natively and keeps everything but the place. Where the
+// environment names no display at all (missingDisplay), the process ends
+// here through reportNoDisplay. Must run before the application object is
+// made.
 void chooseDisplayPlatform();
 
 // The rule itself, without the system: the value QT_QPA_PLATFORM is to take,
