@@ -8,32 +8,45 @@
 # artifacts/.
 #
 # usage: tests/fuzz/run.sh [SECONDS] [TARGET]
+#        tests/fuzz/run.sh build
 #   TARGET  reader  the reader over test windows (the default; no Qt)
 #           window  the main window's start: the reader over a real TForm1
 #                   with its Qt widgets, on the offscreen platform
-# VELMORA_FUZZ_BUILD_DIR chooses the build folder.
+#   build   builds both targets and the corpus tool, and runs nothing
+# VELMORA_FUZZ_BUILD_DIR chooses the build folder. With VELMORA_FUZZ_PREBUILT=1
+# a run uses the targets as a preceding `run.sh build` left them and builds
+# nothing, so that runs of both targets can share one build folder side by
+# side.
 set -euo pipefail
 seconds=${1:-60}
 target=${2:-reader}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${VELMORA_FUZZ_BUILD_DIR:-${TMPDIR:-/tmp}/velmora-stream-fuzz}
 
-case $target in
-reader) program=stream_reader_fuzz ;;
-window) program=preservation_fuzz ;;
-*) echo "usage: $0 [SECONDS] [reader|window]" >&2; exit 2 ;;
-esac
+if [[ $seconds == build ]]; then
+    programs=(stream_reader_fuzz preservation_fuzz)
+else
+    case $target in
+    reader) program=stream_reader_fuzz ;;
+    window) program=preservation_fuzz ;;
+    *) echo "usage: $0 [SECONDS] [reader|window] | $0 build" >&2; exit 2 ;;
+    esac
+    programs=("$program")
+fi
 
 mkdir -p "$build"
-log="$build/build.log"
-# The whole project, configured for fuzzing; only the targets are built.
-if ! { CC=clang-14 CXX=clang++-14 cmake -S "$here/../.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-           -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=address,undefined \
-           -DVELMORA_BENCH=OFF &&
-       cmake --build "$build" --target "$program" make_stream_corpus; } >"$log" 2>&1; then
-    cat "$log" >&2
-    exit 1
+if [[ ${VELMORA_FUZZ_PREBUILT:-0} != 1 ]]; then
+    log="$build/build.log"
+    # The whole project, configured for fuzzing; only the targets are built.
+    if ! { CC=clang-14 CXX=clang++-14 cmake -S "$here/../.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+               -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=address,undefined \
+               -DVELMORA_BENCH=OFF &&
+           cmake --build "$build" --target "${programs[@]}" make_stream_corpus; } >"$log" 2>&1; then
+        cat "$log" >&2
+        exit 1
+    fi
 fi
+[[ $seconds == build ]] && exit 0
 
 work="$build/corpus-run-$target"
 rm -rf "$work"
