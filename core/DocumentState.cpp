@@ -15,6 +15,7 @@ void DocumentState::setFile(std::string_view nomFichier, std::string chosen, std
     m_nomFichier = cutToNomFichier(nomFichier);
     m_chosen = std::move(chosen);
     m_file = std::move(file);
+    m_fileIdentity.reset();
 }
 
 void DocumentState::startNew()
@@ -22,6 +23,7 @@ void DocumentState::startNew()
     m_nomFichier.clear();
     m_chosen.clear();
     m_file.clear();
+    m_fileIdentity.reset();
     m_texteEnregistre.assign(std::string());
 }
 

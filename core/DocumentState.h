@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/SavedText.h"
+#include "platform/io/FileIdentity.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,10 +19,11 @@ namespace velmora::core {
 // the document is not empty.
 bool hasUnsavedChanges(bool documentEmpty, const std::function<bool()>& differsFromSnapshot);
 
-// The state of the one document beyond its text: the current file name and
-// the text as it stood after the last load or save. The window's handlers
-// change it only once their file operation has succeeded. The snapshot is
-// kept by `texteEnregistre`, which holds the text too.
+// The state of the one document beyond its text: the current file name, the
+// text as it stood after the last load or save, and what the file was then.
+// The window's handlers change it only once their file operation has
+// succeeded. The snapshot is kept by `texteEnregistre`, which holds the text
+// too.
 class DocumentState {
 public:
     explicit DocumentState(SavedText& texteEnregistre) : m_texteEnregistre(texteEnregistre) {}
@@ -35,11 +38,18 @@ public:
     // returned as `chosen` (native too: the name before any extension added)
     // and whose single-byte rendering is `nomFichier`. NomFichier keeps the
     // rendering's first 255 characters; every later file operation uses the
-    // exact native paths.
+    // exact native paths. What the file was is unknown until
+    // rememberFile says it.
     void setFile(std::string_view nomFichier, std::string chosen, std::string file);
     // New: no name, no file, and an empty snapshot, so that any text the new
     // document receives counts as a change.
     void startNew();
+
+    // What the document's file was when it was loaded or last written;
+    // nothing when that is unknown (no file, or one that could not be looked
+    // at after a write). Save compares the file with it before it writes.
+    const std::optional<platform::FileIdentity>& fileIdentity() const { return m_fileIdentity; }
+    void rememberFile(std::optional<platform::FileIdentity> identity) { m_fileIdentity = std::move(identity); }
 
     // New, Open and the close request begin with this: an empty name becomes
     // the untitled marker, which the save prompt then names.
@@ -74,6 +84,7 @@ private:
     std::string m_nomFichier;
     std::string m_chosen;
     std::string m_file;
+    std::optional<platform::FileIdentity> m_fileIdentity;
     SavedText& m_texteEnregistre;
 };
 

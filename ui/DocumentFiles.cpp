@@ -63,9 +63,11 @@ private:
 };
 
 // Every byte of the file with its line ends made uniform, read in steps
-// while `goOn` agrees. A file that grows while it is read, or a device that
-// reports no size, is read on only up to what the memo can hold.
-platform::edit::TextBuilder readDocument(platform::FileSource& source, const std::function<bool(double)>& goOn)
+// while `goOn` agrees, and the digest of the bytes read when `digest` is
+// given. A file that grows while it is read, or one that reports no size, is
+// read on only up to what the memo can hold.
+platform::edit::TextBuilder readDocument(platform::FileSource& source, const std::function<bool(double)>& goOn,
+                                         platform::ContentDigest* digest)
 {
     const auto size = static_cast<std::size_t>(source.sizeAtOpen());
     platform::edit::TextBuilder text;
@@ -77,6 +79,8 @@ platform::edit::TextBuilder readDocument(platform::FileSource& source, const std
         if (read > platform::TMemo::capacity)
             throw platform::MemoCapacityError();
         text.append(std::string_view(step.data(), count));
+        if (digest)
+            digest->add(std::string_view(step.data(), count));
         if (!goOn(size > 0 ? static_cast<double>(std::min(read, size)) / static_cast<double>(size) : 1.0))
             break;
     }
@@ -88,18 +92,25 @@ platform::edit::TextBuilder readDocument(platform::FileSource& source, const std
 
 void setProgressDelay(std::chrono::milliseconds delay) { s_progressDelay = delay; }
 
-bool loadDocument(platform::TMemo& memo, const std::string& path)
+std::optional<platform::FileIdentity> loadDocument(platform::TMemo& memo, const std::string& path)
 {
     const platform::BusyState busyState = busy();
     platform::FileSource source(path);
     if (source.sizeAtOpen() > platform::TMemo::capacity)
         throw platform::MemoCapacityError();
     LoadWatch watch(path);
-    platform::edit::TextBuilder text = readDocument(source, [&watch](double share) { return watch.advance(share); });
+    std::optional<platform::ContentDigest> digest;
+    if (source.needsDigest())
+        digest.emplace();
+    platform::edit::TextBuilder text = readDocument(
+        source, [&watch](double share) { return watch.advance(share); }, digest ? &*digest : nullptr);
     if (watch.cancelled())
-        return false;
+        return std::nullopt;
     memo.setText(std::move(text));
-    return true;
+    platform::FileIdentity identity = source.identityAtOpen();
+    if (digest)
+        identity.digest = digest->value();
+    return identity;
 }
 
 void writeDocument(const std::string& path, std::string_view text)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/io/FileIdentity.h"
+
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,16 +19,20 @@ namespace velmora::ui {
 
 // Reads the file at `path` into `memo`: every byte of it, each CR LF, lone CR
 // and lone LF made one CR LF, every other byte (zero bytes too) unchanged.
-// Returns whether it did.
+// Returns what the file read was (FileIdentity, with the digest of the bytes
+// read where it needs one), or nothing when the person cancelled the load.
+// Only a regular file is read (FileOpenError for a named pipe, a device, a
+// socket), and nothing in the load waits on the file: one that reports no
+// size (of /proc) gives what it holds at once.
 //
 // The file is read and its line ends made uniform in steps. A load that
 // runs longer than the progress delay shows a modal progress box, so that
 // the window keeps repainting and nothing in it can be used while the text
 // comes in; its "Annuler" button cancels the load, which then returns
-// false and leaves the memo as it was. A failure (FileOpenError,
+// nothing and leaves the memo as it was. A failure (FileOpenError,
 // StreamReadError, MemoCapacityError for a file larger than the memo can
 // hold, decided before reading it) leaves the memo as it was too.
-bool loadDocument(platform::TMemo& memo, const std::string& path);
+std::optional<platform::FileIdentity> loadDocument(platform::TMemo& memo, const std::string& path);
 
 // How long a load runs before its progress box shows (about a third of a
 // second). Tests set it to see the box on a small file.

@@ -1,6 +1,8 @@
 #include "ui/TForm1.h"
 
 #include "core/DocumentNames.h"
+#include "platform/io/FileErrors.h"
+#include "platform/io/FileIdentity.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TOpenDialog.h"
@@ -8,6 +10,7 @@
 #include "ui/DocumentFiles.h"
 #include "ui/Form1Texts.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -53,6 +56,31 @@ bool saveChangesIfWanted(TForm1& form)
     }
 }
 
+// Whether Save may write to `target`: it is still the file the document
+// read or last wrote, or the person, told that another program changed,
+// deleted or moved it, agrees to write it anyway. No is the default and the
+// Escape answer.
+bool mayWriteOver(const std::string& target, const std::optional<platform::FileIdentity>& remembered)
+{
+    if (!remembered)
+        return true;
+    const platform::FileChange change = platform::compareWithFile(target, *remembered);
+    if (change == platform::FileChange::Same)
+        return true;
+    const std::string path = platform::nativeToCodePage(target);
+    const std::string question =
+        change == platform::FileChange::Gone ? texts::goneFileQuestion(path) : texts::changedFileQuestion(path);
+    return platform::messageBox(question, platform::MessageKind::Custom, platform::mbYes | platform::mbNo,
+                                ModalResult::No) == ModalResult::Yes;
+}
+
+// The file that Save As writes for a name chosen in its dialog: the name with
+// ".txt" added when it has no extension.
+std::string writtenFile(const std::string& chosen)
+{
+    return core::ajouteEventuellementExtension(chosen, core::defaultExtension);
+}
+
 } // namespace
 
 void TForm1::nouveau1Click(Component*)
@@ -74,9 +102,11 @@ void TForm1::Ovrire1Click(Component*)
         return;
     const std::string chosen = OpenDialog1->nativeFileName();
     // A load the person cancelled leaves the document as it was.
-    if (!loadDocument(*Memo1, chosen))
+    std::optional<platform::FileIdentity> identity = loadDocument(*Memo1, chosen);
+    if (!identity)
         return;
     m_document.setFile(OpenDialog1->fileName(), chosen, chosen);
+    m_document.rememberFile(std::move(identity));
     setCaption(m_document.openedTitle());
     m_document.takeTexteEnregistre();
 }
@@ -91,7 +121,16 @@ bool TForm1::save()
         return saveAs();
     // Back to the very file the document came from or went to last, whatever
     // its name: the extension rule is one for names typed in Save As.
-    writeDocument(m_document.saveTarget(), Memo1->text());
+    const std::string target = m_document.saveTarget();
+    // First, the file must still be the one read or last written, or the
+    // person must agree to write over what another program left there; No
+    // leaves the document unsaved and the file as it is.
+    if (!mayWriteOver(target, m_document.fileIdentity()))
+        return false;
+    // Then the write, and what the file is once written.
+    const std::string text = Memo1->text();
+    writeDocument(target, text);
+    m_document.rememberFile(platform::identityAfterWrite(target, text));
     m_document.takeTexteEnregistre();
     return true;
 }
@@ -102,14 +141,18 @@ bool TForm1::saveAs()
     // for the proposal is the text written.
     std::string text = Memo1->text();
     SaveDialog1->setNativeFileName(m_document.saveAsProposal(text), m_document.chosenPath());
+    // The dialog's question before replacing names the file written.
+    SaveDialog1->setWrittenFile(writtenFile);
     if (!SaveDialog1->execute())
         return false;
     // The file written may carry an added ".txt"; the name kept is the one
     // chosen, and every path is the dialog's own, not its single-byte form.
     const std::string chosen = SaveDialog1->nativeFileName();
-    std::string file = core::ajouteEventuellementExtension(chosen, core::defaultExtension);
+    std::string file = writtenFile(chosen);
     writeDocument(file, text);
+    std::optional<platform::FileIdentity> identity = platform::identityAfterWrite(file, text);
     m_document.setFile(SaveDialog1->fileName(), chosen, std::move(file));
+    m_document.rememberFile(std::move(identity));
     m_document.takeTexteEnregistre();
     return true;
 }

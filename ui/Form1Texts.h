@@ -18,6 +18,22 @@ inline std::string savePrompt(std::string_view nomFichier)
     return "Voules-vous enregistrer les modifications de " + std::string(nomFichier) + " ? ";
 }
 
+// Before Save writes over a file that another program changed since the
+// document read or wrote it, and before it writes again a file that is gone.
+// The path is the file's, in the system code page.
+inline std::string changedFileQuestion(std::string_view path)
+{
+    return "Le fichier \xAB\xA0" + std::string(path) +
+           "\xA0\xBB a \xE9t\xE9 modifi\xE9 par un autre programme depuis son ouverture ou son dernier "
+           "enregistrement.\nVoulez-vous le remplacer quand m\xEAme\xA0?";
+}
+inline std::string goneFileQuestion(std::string_view path)
+{
+    return "Le fichier \xAB\xA0" + std::string(path) +
+           "\xA0\xBB a \xE9t\xE9 supprim\xE9 ou d\xE9plac\xE9 par un autre programme.\n"
+           "Voulez-vous l'enregistrer \xE0 son emplacement d'origine\xA0?";
+}
+
 // Find never searches: it always reports this word as not found.
 inline constexpr std::string_view notFoundWord = "Ormelin";
 inline std::string notFoundMessage() { return "Impossible de trouver \" " + std::string(notFoundWord) + " \" "; }

@@ -9,26 +9,31 @@ namespace velmora::platform {
 
 namespace {
 
-std::string fileMessage(std::string_view verb, std::string_view path, int errorNumber)
+std::string fileMessage(std::string_view verb, std::string_view path, std::string_view reason)
 {
     std::string message = "Cannot ";
     message += verb;
     message += " file \"";
     message += nativeToCodePage(path);
     message += "\". ";
-    message += systemReason(errorNumber);
+    message += reason;
     return message;
 }
 
 } // namespace
 
 FileOpenError::FileOpenError(std::string_view path, int errorNumber)
-    : Error(fileMessage("open", path, errorNumber))
+    : Error(fileMessage("open", path, systemReason(errorNumber)))
+{
+}
+
+FileOpenError::FileOpenError(std::string_view path, std::string_view reason)
+    : Error(fileMessage("open", path, reason))
 {
 }
 
 FileCreateError::FileCreateError(std::string_view path, int errorNumber)
-    : Error(fileMessage("create", path, errorNumber))
+    : Error(fileMessage("create", path, systemReason(errorNumber)))
 {
 }
 

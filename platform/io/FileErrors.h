@@ -17,7 +17,13 @@ namespace velmora::platform {
 class FileOpenError : public Error {
 public:
     FileOpenError(std::string_view path, int errorNumber);
+    // A reason of the program's own, in the system code page, for what the
+    // system does not refuse but the program does.
+    FileOpenError(std::string_view path, std::string_view reason);
 };
+
+// The reason given for opening a named pipe, a device or a socket as a file.
+inline constexpr std::string_view notRegularFileReason = "Not a regular file";
 
 // "Cannot create file \"<path>\". <reason>": a file to write could not be
 // created.

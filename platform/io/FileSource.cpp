@@ -10,9 +10,11 @@
 
 namespace velmora::platform {
 
-FileSource::FileSource(const std::string& path)
+FileSource::FileSource(const std::string& path, Accept accept)
 {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe waits for a writer, forever
+    // if none comes.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (m_fd < 0)
         throw FileOpenError(path, errno);
 
@@ -28,6 +30,27 @@ FileSource::FileSource(const std::string& path)
         ::close(m_fd);
         throw FileOpenError(path, EISDIR);
     }
+    if (!S_ISREG(status.st_mode) && accept == Accept::RegularFiles) {
+        ::close(m_fd);
+        throw FileOpenError(path, notRegularFileReason);
+    }
+    m_identity = identityOf(status);
+    m_needsDigest = S_ISREG(status.st_mode) && platform::needsDigest(status);
+    // A regular file with a size reads like any file. One that reports no
+    // size may be a kernel's file of /proc: most give what they hold at once,
+    // but some (/proc/kmsg) wait for more, so it keeps reading without
+    // waiting, and a read that would wait is its end. A pipe or a device that
+    // a tool asked for is read as pipes are.
+    if (S_ISREG(status.st_mode) && status.st_size == 0) {
+        m_endsWhenEmpty = true;
+    } else {
+        const int flags = ::fcntl(m_fd, F_GETFL);
+        if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+            const int error = errno;
+            ::close(m_fd);
+            throw FileOpenError(path, error);
+        }
+    }
     if (S_ISREG(status.st_mode))
         m_sizeAtOpen = static_cast<std::uint64_t>(status.st_size);
 }
@@ -40,11 +63,15 @@ FileSource::~FileSource()
 std::size_t FileSource::read(char* data, std::size_t n)
 {
     std::size_t done = 0;
-    while (done < n) {
+    while (done < n && !m_ended) {
         const ssize_t count = ::read(m_fd, data + done, n - done);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
+            if (m_endsWhenEmpty && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                m_ended = true;
+                break;
+            }
             throw StreamReadError();
         }
         if (count == 0)

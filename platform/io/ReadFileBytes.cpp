@@ -6,7 +6,7 @@ namespace velmora::platform {
 
 std::string readFileBytes(const std::string& path)
 {
-    FileSource source(path);
+    FileSource source(path, FileSource::Accept::AnyFile);
 
     // One allocation of the size the file has now and one read for all of it
     // is what keeps a 100 MB document quick to open. A file that shrank

@@ -43,7 +43,8 @@ constexpr std::array buttonRows{
 // style's: Qt's own message box orders buttons by role.
 class MessageDialog : public QDialog {
 public:
-    MessageDialog(const QString& caption, const QString& text, Icon icon, unsigned buttons)
+    MessageDialog(const QString& caption, const QString& text, Icon icon, unsigned buttons,
+                  ModalResult defaultAnswer = ModalResult::None)
     {
         setObjectName(QStringLiteral("VelmoraMessageBox"));
         setWindowTitle(caption);
@@ -80,7 +81,8 @@ public:
 
         auto* row = new QHBoxLayout;
         row->addStretch();
-        ModalResult defaultAnswer = (buttons & mbOK) ? ModalResult::OK : ModalResult::Yes;
+        if (defaultAnswer == ModalResult::None)
+            defaultAnswer = (buttons & mbOK) ? ModalResult::OK : ModalResult::Yes;
         m_escape = (buttons & mbCancel) ? ModalResult::Cancel : (buttons & mbNo) ? ModalResult::No : ModalResult::OK;
         for (const ButtonRow& b : buttonRows) {
             if (!(buttons & b.button))
@@ -160,10 +162,11 @@ QString applicationTitle()
 
 } // namespace
 
-ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons)
+ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons, ModalResult defaultAnswer)
 {
     QString caption = kind == MessageKind::Custom ? applicationTitle() : QStringLiteral("Confirm");
-    MessageDialog box(caption, toQString(text), kind == MessageKind::Custom ? Icon::None : Icon::Question, buttons);
+    MessageDialog box(caption, toQString(text), kind == MessageKind::Custom ? Icon::None : Icon::Question, buttons,
+                      defaultAnswer);
     return static_cast<ModalResult>(box.exec());
 }
 

@@ -18,8 +18,11 @@ enum class MessageKind { Custom, Confirmation };
 
 // A modal box centred on the screen, buttons left to right "&Yes", "&No",
 // "OK", "Cancel" as asked. Enter answers OK when present, else Yes; Escape
-// answers Cancel when present, else No, else OK; the close box Cancel.
-ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons);
+// answers Cancel when present, else No, else OK; the close box Cancel. A
+// question whose safe answer is No gives it as `defaultAnswer`, which then
+// takes Enter instead.
+ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons,
+                       ModalResult defaultAnswer = ModalResult::None);
 
 // The default error box: the application title, the error icon, one OK
 // button and the text with "." appended unless it ends in a character whose

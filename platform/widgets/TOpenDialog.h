@@ -2,7 +2,9 @@
 
 #include "platform/model/Component.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace velmora::platform {
 
@@ -56,9 +58,11 @@ public:
 protected:
     enum class Purpose { Open, Save };
     TOpenDialog(Component* owner, Purpose purpose);
+    void setWrittenFileRule(std::function<std::string(const std::string&)> rule) { m_writtenFile = std::move(rule); }
 
 private:
     Purpose m_purpose;
+    std::function<std::string(const std::string&)> m_writtenFile;
     std::string m_defaultExt;
     std::string m_fileName;
     std::string m_nativeFileName;

@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace velmora;
 using velmora::test::DocumentView;
@@ -384,6 +387,96 @@ TEST_F(FileCommands, SaveAsAsksBeforeReplacingAFile)
     person.savesAs(path("neuf.txt"));
     EXPECT_EQ(kinds(person.watch([&] { choose(m_form->EnregistrerSous1); })), std::vector{Kind::SaveDialog});
     EXPECT_EQ(readFile(path("neuf.txt")), "Nouveau");
+}
+
+// The question before replacing names the file that Save As writes, ".txt"
+// added, and comes only when that file exists, whatever the typed name
+// itself is (a file of its own, a named pipe, nothing).
+TEST_F(FileCommands, TheReplaceQuestionNamesTheFileWritten)
+{
+    struct Case {
+        const char* folder;
+        std::vector<std::string> files; // laid down holding "Ancien"
+        bool pipe;                      // "tube" is a named pipe
+        const char* typed;
+        const char* asked; // nullptr: no question
+    };
+    const Case cases[] = {
+        {"lettre", {"lettre.txt"}, false, "lettre", "lettre.txt"},
+        {"les-deux", {"memo", "memo.txt"}, false, "memo", "memo.txt"},
+        {"seul", {"memo"}, false, "memo", nullptr},
+        {"tube-et-txt", {"tube.txt"}, true, "tube", "tube.txt"},
+        {"tube-seul", {}, true, "tube", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = path(c.folder);
+        for (const std::string& file : c.files)
+            writeFile(folder + "/" + file, "Ancien");
+        if (c.pipe) {
+            QDir().mkpath(QString::fromStdString(folder));
+            ASSERT_EQ(::mkfifo((folder + "/tube").c_str(), 0600), 0);
+        }
+        const std::string written = folder + "/" + c.typed + ".txt";
+        m_form->Memo1->setText("Nouveau");
+        Person person;
+        person.savesAs(folder + "/" + c.typed);
+        if (c.asked)
+            person.clicks("&Oui");
+        std::vector<Seen> seen = person.watch([&] { choose(m_form->EnregistrerSous1); });
+        if (c.asked) {
+            ASSERT_EQ(kinds(seen), (std::vector{Kind::SaveDialog, Kind::Box}));
+            EXPECT_EQ(seen[1].text, "Le fichier \xAB\xA0" + std::string(c.asked) +
+                                        "\xA0\xBB existe d\xE9j\xE0.\nVoulez-vous le remplacer\xA0?");
+        } else {
+            EXPECT_EQ(kinds(seen), std::vector{Kind::SaveDialog});
+        }
+        EXPECT_EQ(readFile(written), "Nouveau");
+        if (!c.pipe && std::find(c.files.begin(), c.files.end(), c.typed) != c.files.end()) {
+            EXPECT_EQ(readFile(folder + "/" + c.typed), "Ancien") << "the typed name's own file is left alone";
+        }
+        EXPECT_EQ(m_form->document().nomFichier(), folder + "/" + c.typed);
+    }
+}
+
+// No, the default, returns to the dialog and leaves the file written by the
+// typed name as it was.
+TEST_F(FileCommands, NoToTheQuestionAboutTheFileWrittenKeepsIt)
+{
+    writeFile(path("lettre.txt"), "Ancien");
+    type("Nouveau");
+    Person person;
+    person.savesAs(path("lettre")).presses(Qt::Key_Return).cancels(Kind::SaveDialog);
+    std::vector<Seen> seen = person.watch([&] { choose(m_form->EnregistrerSous1); });
+    ASSERT_EQ(kinds(seen), (std::vector{Kind::SaveDialog, Kind::Box, Kind::SaveDialog}));
+    EXPECT_EQ(seen[2].text, path("lettre")) << "back in the dialog with the name typed";
+    EXPECT_EQ(readFile(path("lettre.txt")), "Ancien");
+    EXPECT_EQ(m_form->document().nomFichier(), "") << "nothing saved";
+}
+
+// A file whose name is not UTF-8 (from an older system) shows in the open
+// dialog, under its code-page reading, opens by its own bytes, titles the
+// window with that reading, and Save writes it back, no other file made.
+TEST_F(FileCommands, ANameThatIsNotUtf8OpensAndSavesBack)
+{
+    const std::string raw = path("caf\xE9.txt");
+    writeFile(raw, "Menu du jour");
+    // The test's folder goes with a listing of Qt's, which cannot see it.
+    struct Removal {
+        std::string file;
+        ~Removal() { ::unlink(file.c_str()); }
+    } removal{raw};
+    m_form->OpenDialog1->setFileName(path("autre.txt"));
+    Person person;
+    person.picksUnlisted(Kind::OpenDialog, QString::fromUtf16(u"caf\u00E9.txt"));
+    EXPECT_EQ(kinds(person.watch([&] { choose(m_form->Ovrire1); })), std::vector{Kind::OpenDialog});
+    EXPECT_EQ(view(), (DocumentView{raw, "Menu du jour", "caf\xE9.txt - Scribane", "Menu du jour"}));
+
+    type("Menu du soir");
+    EXPECT_TRUE(person.watch([&] { choose(m_form->Enregistrer1); }).empty());
+    EXPECT_EQ(readFile(raw), "Menu du soir");
+    EXPECT_EQ(QDir(QString::fromStdString(m_folder)).entryList(QDir::Files), QStringList{"autre.txt"})
+        << "no file of another name (Qt lists only the UTF-8 one)";
 }
 
 // Save writes back to the very file the document was opened from: a file

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -139,27 +140,37 @@ TEST_F(DocumentFiles, AFailedOpenChangesNothing)
     EXPECT_EQ(m_form->OpenDialog1->fileName(), path("absent.txt"));
 }
 
-// A folder, or a file the person may not read, gets a clear error and the
-// memo keeps its text. (The open dialog itself steps into a folder typed in
-// its field, so the load is asked directly.)
+// A folder, a file the person may not read, or what is not a regular file
+// (a named pipe with or without a writer, a device) gets a clear error at
+// once, and the memo keeps its text. (The open dialog itself steps into a
+// folder typed in its field, so the load is asked directly.)
 TEST_F(DocumentFiles, AFolderOrAnUnreadableFileIsRefused)
 {
     struct Case {
         const char* name;
         std::string path;
-        int error;
+        std::string reason;
     };
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(path("dossier"))));
     writeFile(path("secret.txt"), "secret");
     ::chmod(path("secret.txt").c_str(), 0);
     writeFile(path("fichier"), "");
+    ASSERT_EQ(::mkfifo(path("tube").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(path("tube-ouvert").c_str(), 0600), 0);
+    // A writer that holds the pipe open and never writes.
+    const int writer = ::open(path("tube-ouvert").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string notRegular(platform::notRegularFileReason);
     std::vector<Case> cases = {
-        {"folder", path("dossier"), EISDIR},
-        {"below a file", path("fichier/doc.txt"), ENOTDIR},
+        {"folder", path("dossier"), platform::systemReason(EISDIR)},
+        {"below a file", path("fichier/doc.txt"), platform::systemReason(ENOTDIR)},
+        {"named pipe without a writer", path("tube"), notRegular},
+        {"named pipe with a silent writer", path("tube-ouvert"), notRegular},
+        {"device", "/dev/zero", notRegular},
     };
     // The superuser reads whatever the permissions say.
     if (::geteuid() != 0)
-        cases.push_back({"no permission", path("secret.txt"), EACCES});
+        cases.push_back({"no permission", path("secret.txt"), platform::systemReason(EACCES)});
 
     type("Gard\xE9");
     for (const Case& c : cases) {
@@ -168,9 +179,37 @@ TEST_F(DocumentFiles, AFolderOrAnUnreadableFileIsRefused)
             ui::loadDocument(*m_form->Memo1, c.path);
             ADD_FAILURE() << "loaded";
         } catch (const platform::FileOpenError& e) {
-            EXPECT_EQ(e.message(), "Cannot open file \"" + c.path + "\". " + platform::systemReason(c.error));
+            EXPECT_EQ(e.message(), "Cannot open file \"" + c.path + "\". " + c.reason);
         }
         EXPECT_EQ(m_form->Memo1->text(), "Gard\xE9");
+    }
+    ::close(writer);
+}
+
+// The kernel's files report no size: they are read without waiting, what
+// they hold now. /proc/kmsg (the superuser's) holds what the kernel logged
+// and then waits for more; its load ends where the waiting would begin.
+TEST_F(DocumentFiles, FilesThatReportNoSizeLoadWithoutWaiting)
+{
+    struct Case {
+        const char* path;
+        const char* starts; // nullptr: any text, also none
+    };
+    std::vector<Case> cases = {{"/proc/cpuinfo", "processor"}, {"/proc/self/status", "Name:"}};
+    if (::access("/proc/kmsg", R_OK) == 0)
+        cases.push_back({"/proc/kmsg", nullptr});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // Twice for kmsg: the second load finds nothing left to read.
+        for (int time = 0; time < 2; ++time) {
+            Person person;
+            person.opens(c.path).watch([&] { choose(m_form->Ovrire1); });
+            EXPECT_EQ(m_form->document().nomFichier(), c.path);
+            if (c.starts) {
+                EXPECT_EQ(m_form->Memo1->text().rfind(c.starts, 0), 0u);
+                EXPECT_NE(m_form->Memo1->text().find("\r\n"), std::string::npos);
+            }
+        }
     }
 }
 

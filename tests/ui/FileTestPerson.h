@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +100,22 @@ public:
         });
     }
     Person& opens(const std::string& name) { return chooses(Seen::Kind::OpenDialog, name); }
+    // Picks `shown` with a double click in the next file dialog's list of
+    // names that are not UTF-8.
+    Person& picksUnlisted(Seen::Kind dialog, const QString& shown)
+    {
+        return plan(dialog, [shown](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("unlistedNames"));
+            const QList<QListWidgetItem*> items =
+                list && list->isVisible() ? list->findItems(shown, Qt::MatchExactly) : QList<QListWidgetItem*>();
+            if (items.isEmpty()) {
+                ADD_FAILURE() << "no name \"" << shown.toStdString() << "\" in the dialog's list";
+                d.reject();
+                return;
+            }
+            emit list->itemActivated(items.first());
+        });
+    }
     Person& savesAs(const std::string& name, int filter = 0) { return chooses(Seen::Kind::SaveDialog, name, filter); }
     // Cancels the next file dialog.
     Person& cancels(Seen::Kind dialog)

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -18,7 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
+#include <set>
+#include <string>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmora::platform;
 using velmora::test::driveModal;
@@ -214,3 +222,151 @@ TEST(FileDialog, NameWithoutFolderOpensInTheWorkingFolder)
 }
 
 } // namespace
+
+namespace {
+
+// The names of the files (not folders) in `folder` that were opened while it
+// lived, through inotify.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(const std::string& folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_watch(::inotify_add_watch(m_fd, folder.c_str(), IN_OPEN | IN_ACCESS))
+    {
+    }
+    ~OpenedFiles() { ::close(m_fd); }
+
+    std::set<std::string> names() const
+    {
+        std::set<std::string> opened;
+        alignas(inotify_event) char buffer[8192];
+        ssize_t count;
+        while ((count = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0 && !(event->mask & IN_ISDIR))
+                    opened.insert(event->name);
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return opened;
+    }
+
+    bool watching() const { return m_fd >= 0 && m_watch >= 0; }
+
+private:
+    int m_fd;
+    int m_watch;
+};
+
+} // namespace
+
+// Showing a folder's files, while a name is typed or pasted, reads none of
+// them: a file's type is told by its name, never by its content, since a
+// file's content may never come (a named pipe, /proc/kmsg).
+TEST(FileDialog, ListingAFolderReadsNoFile)
+{
+    QTemporaryDir dir;
+    const QString folder = canonical(dir.path());
+    for (const char* name : {"notes", "page.html", "image.png", "lettre.txt", "sans-nom"}) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>Bonjour</body></html>\n");
+    }
+    ASSERT_EQ(::mkfifo((folder + "/tube").toLocal8Bit().constData(), 0600), 0);
+    OpenedFiles opened(folder.toStdString());
+    ASSERT_TRUE(opened.watching());
+
+    for (int filter : {0, 1}) {
+        TOpenDialog open(nullptr);
+        open.setFilter(textFilter);
+        open.setFilterIndex(filter + 1);
+        open.setFileName(bytes(folder + "/x"));
+        Shown shown;
+        const bool driven = driveModal<QFileDialog>([&] { open.execute(); }, [&](QFileDialog& d) {
+            nameField(d)->setText(folder + "/");
+            QTest::qWait(300);
+            nameField(d)->setText(folder + "/n");
+            QTest::qWait(300);
+            d.setViewMode(QFileDialog::Detail);
+            QTest::qWait(300);
+            d.reject();
+        });
+        EXPECT_TRUE(driven);
+    }
+    EXPECT_EQ(opened.names(), std::set<std::string>{});
+}
+
+// Names that are not UTF-8, which Qt's own list leaves out, show in a list of
+// their own, under their code-page reading, as far as the filter takes them;
+// a double click chooses the file by its bytes, and the next opening picks
+// it again, so that OK chooses it once more.
+TEST(FileDialog, NamesThatAreNotUtf8ShowAndComeBackAsTheirBytes)
+{
+    QTemporaryDir dir;
+    const std::string folder = canonical(dir.path()).toStdString();
+    // The temporary folder goes with a listing of Qt's, which cannot see
+    // these names.
+    struct Removal {
+        std::string folder;
+        ~Removal()
+        {
+            for (const char* name : {"caf\xE9.txt", "\xC9t\xE9.log"})
+                ::unlink((folder + "/" + name).c_str());
+            ::rmdir((folder + "/dossier-\xE9").c_str());
+        }
+    } removal{folder};
+    for (const std::string name : {"caf\xE9.txt", "\xC9t\xE9.log", "ok.txt"}) {
+        std::FILE* file = std::fopen((folder + "/" + name).c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    ASSERT_EQ(::mkdir((folder + "/dossier-\xE9").c_str(), 0700), 0);
+
+    struct Case {
+        int filter; // 0-based
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {0, {QString::fromUtf16(u"caf\u00E9.txt")}},
+        {1, {QString::fromUtf16(u"caf\u00E9.txt"), QString::fromUtf16(u"\u00C9t\u00E9.log")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        TOpenDialog open(nullptr);
+        open.setFilter(textFilter);
+        open.setFilterIndex(c.filter + 1);
+        open.setFileName(folder + "/ok.txt");
+        QStringList shown;
+        bool result = false;
+        const bool driven = driveModal<QFileDialog>([&] { result = open.execute(); }, [&](QFileDialog& d) {
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("unlistedNames"));
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->count(); ++i)
+                shown << list->item(i)->text();
+            if (!list->isVisible() || list->count() == 0)
+                return d.reject();
+            emit list->itemActivated(list->item(0));
+        });
+        EXPECT_TRUE(driven);
+        EXPECT_EQ(shown, c.shown);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(open.nativeFileName(), folder + "/caf\xE9.txt");
+        EXPECT_EQ(open.fileName(), folder + "/caf\xE9.txt");
+
+        Shown again;
+        ASSERT_TRUE(runDialog(open, again, QString(), -1, true));
+        EXPECT_EQ(again.name, QString::fromUtf16(u"caf\u00E9.txt"));
+        EXPECT_EQ(open.nativeFileName(), folder + "/caf\xE9.txt");
+    }
+
+    // A folder of UTF-8 names alone shows no such list.
+    QTemporaryDir plain;
+    TOpenDialog open(nullptr);
+    open.setFileName(canonical(plain.path()).toStdString() + "/x");
+    bool listShown = true;
+    driveModal<QFileDialog>([&] { open.execute(); }, [&](QFileDialog& d) {
+        listShown = d.findChild<QListWidget*>(QStringLiteral("unlistedNames"))->isVisible();
+        d.reject();
+    });
+    EXPECT_FALSE(listShown);
+}
