@@ -12,6 +12,8 @@ packages=(
     # Qt 6 Widgets; Qt's Gui package needs the OpenGL headers and libraries at
     # configure time, which libgl-dev brings.
     qt6-base-dev libgl-dev
+    # The X library the window reads the window manager's state through.
+    libxcb1-dev
     # Qt's own French texts, for the parts of its dialogs the program does not
     # caption itself (the file, colour, print and page-setup dialogs).
     qt6-translations-l10n
@@ -20,6 +22,9 @@ packages=(
     # End-to-end tests: a virtual X server, input injection, window queries
     # and screenshots.
     xvfb xauth xdotool x11-utils imagemagick
+    # Monitors split out of one virtual screen (xrandr), window-manager
+    # requests such as full screen (wmctrl).
+    x11-xserver-utils wmctrl
     # The window manager the end-to-end cases run under, as on a desktop.
     openbox
     # Fonts the layouts fall back to through fontconfig.

@@ -33,14 +33,14 @@ void TForm1::N4Click(Component*)
     rp->setReplaceText(rp->findText());
 }
 
-// NOTE: a go-to-line window that is already visible stays where it is in
-// the stacking order: it is not brought to the front.
-// The window does not exist yet when a preservation file binds this handler
-// to the main window's creation.
+// The window comes to the front with the keyboard, also when it was already
+// shown behind the main window, where Ctrl+G would otherwise do nothing
+// visible. It does not exist yet when a preservation file binds this
+// handler to the main window's creation.
 void TForm1::Attiendre1Click(Component*)
 {
     if (OKBottomDlg)
-        OKBottomDlg->setVisible(true);
+        OKBottomDlg->show();
 }
 
 // A number from 1 to the document's line count (display lines while lines

@@ -1,24 +1,36 @@
 #include "platform/model/WindowGeometry.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace velmora::platform {
 
+namespace {
+
+int toInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
 Rect clientOf(const Rect& outer, const FrameExtents& frame)
 {
-    return {outer.left + frame.left, outer.top + frame.top, std::max(0, outer.width - frame.left - frame.right),
-            std::max(0, outer.height - frame.top - frame.bottom)};
+    return {toInt(0LL + outer.left + frame.left), toInt(0LL + outer.top + frame.top),
+            toInt(std::max(0LL, 0LL + outer.width - frame.left - frame.right)),
+            toInt(std::max(0LL, 0LL + outer.height - frame.top - frame.bottom))};
 }
 
 Rect outerOf(const Rect& client, const FrameExtents& frame)
 {
-    return {client.left - frame.left, client.top - frame.top, client.width + frame.left + frame.right,
-            client.height + frame.top + frame.bottom};
+    return {toInt(0LL + client.left - frame.left), toInt(0LL + client.top - frame.top),
+            toInt(0LL + client.width + frame.left + frame.right), toInt(0LL + client.height + frame.top + frame.bottom)};
 }
 
 Rect centredIn(const Rect& area, int width, int height)
 {
-    return {area.left + (area.width - width) / 2, area.top + (area.height - height) / 2, width, height};
+    return {toInt(area.left + (0LL + area.width - width) / 2), toInt(area.top + (0LL + area.height - height) / 2), width,
+            height};
 }
 
 namespace {
@@ -62,18 +74,146 @@ Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleH
     if (screens.empty())
         return mended;
     Rect titleBar{mended.left, mended.top, mended.width, std::max(1, titleHeight)};
+    const Rect* home = nullptr;
     for (const Rect& screen : screens) {
-        if (overlaps(across(titleBar), across(screen)) && overlaps(down(titleBar), down(screen)))
-            return mended;
+        if (overlaps(across(titleBar), across(screen)) && overlaps(down(titleBar), down(screen))) {
+            home = &screen;
+            break;
+        }
     }
-    const Rect* nearest = &screens.front();
-    for (const Rect& screen : screens) {
-        if (distance(titleBar, screen) < distance(titleBar, *nearest))
-            nearest = &screen;
+    if (!home) {
+        home = &screens.front();
+        for (const Rect& screen : screens) {
+            if (distance(titleBar, screen) < distance(titleBar, *home))
+                home = &screen;
+        }
+        mended.left = clampSpan(mended.left, mended.width, across(*home));
+        mended.top = clampSpan(mended.top, mended.height, down(*home));
     }
-    mended.left = clampSpan(mended.left, mended.width, across(*nearest));
-    mended.top = clampSpan(mended.top, mended.height, down(*nearest));
+    // Larger than its screen: the screen's size, wholly on it, so that its
+    // title bar, its buttons and its lower edge can all be reached.
+    if (mended.width > home->width || mended.height > home->height) {
+        mended.width = std::min(mended.width, home->width);
+        mended.height = std::min(mended.height, home->height);
+        mended.left = clampSpan(mended.left, mended.width, across(*home));
+        mended.top = clampSpan(mended.top, mended.height, down(*home));
+    }
     return mended;
+}
+
+namespace {
+
+// A size no larger than AREA's, where the area is known.
+Rect fittedTo(const Rect& area, Rect outer)
+{
+    if (area.width > 0 && area.height > 0) {
+        outer.width = std::min(outer.width, area.width);
+        outer.height = std::min(outer.height, area.height);
+    }
+    return outer;
+}
+
+// Tries the window manager is given to put a restored window at its normal
+// frame before what it reports is taken as the person's.
+constexpr int restoreTries = 3;
+
+} // namespace
+
+Rect WindowGeometry::normalClient() const { return clientOf(fittedTo(m_screen, m_normal), m_extents); }
+
+bool WindowGeometry::configured(const Rect& client, const ShowState& state)
+{
+    const bool wasNormal = m_shown.normal();
+    m_shown = state;
+    if (state.minimized)
+        m_state = wsMinimized;
+    else if (state.fullScreen || (state.maximizedHorz && state.maximizedVert))
+        m_state = wsMaximized;
+    else
+        m_state = wsNormal;
+    if (!state.normal()) {
+        m_restoring = 0;
+        return false;
+    }
+    if (!wasNormal)
+        m_restoring = restoreTries;
+    Rect outer = outerOf(client, m_extents);
+    if (!m_placeKnown) {
+        outer.left = m_normal.left;
+        outer.top = m_normal.top;
+    }
+    if (m_restoring > 0) {
+        if (outer == fittedTo(m_screen, m_normal)) {
+            m_restoring = 0;
+            return false;
+        }
+        --m_restoring;
+        return true;
+    }
+    m_normal = outer;
+    return false;
+}
+
+void WindowGeometry::useExtents(const FrameExtents& extents)
+{
+    // A window that keeps its client size grows or shrinks with its frame;
+    // one that keeps its outer size gives its client area what is left.
+    if (m_keepsClientSize) {
+        Rect client = clientOf(m_normal, m_extents);
+        Rect outer = outerOf(client, extents);
+        m_normal.width = outer.width;
+        m_normal.height = outer.height;
+    }
+    m_extents = extents;
+    if (m_centred)
+        m_normal = centredOnScreen(m_normal.width, m_normal.height);
+}
+
+bool WindowGeometry::framed(const FrameExtents& extents, const ShowState& state)
+{
+    if (!state.normal() || !m_shown.normal())
+        return false;
+    m_extentsLearned = true;
+    if (extents == m_extents)
+        return false;
+    useExtents(extents);
+    return true;
+}
+
+bool WindowGeometry::guessExtents(const FrameExtents& extents)
+{
+    if (m_extentsLearned || extents == m_extents)
+        return false;
+    useExtents(extents);
+    return true;
+}
+
+Rect WindowGeometry::centredOnScreen(int width, int height) const
+{
+    if (m_screen.width <= 0 || m_screen.height <= 0)
+        return {m_normal.left, m_normal.top, width, height};
+    Rect centred = centredIn(m_screen, width, height);
+    // A frame larger than the screen keeps its title bar on it.
+    centred.left = std::max(centred.left, m_screen.left);
+    centred.top = std::max(centred.top, m_screen.top);
+    return centred;
+}
+
+void WindowGeometry::placeAtFirstShowing(bool centred, bool fixedSize, const std::vector<Rect>& screens)
+{
+    if (centred) {
+        Rect size = fixedSize ? m_normal : fittedTo(m_screen, m_normal);
+        m_normal = centredOnScreen(size.width, size.height);
+        m_centred = true;
+        return;
+    }
+    Rect mended = usableFrame(m_normal, screens, m_extents.top > 0 ? m_extents.top : assumedTitleBarHeight);
+    // A fixed-size window keeps its designed size; only its place is mended.
+    if (fixedSize) {
+        mended.width = m_normal.width;
+        mended.height = m_normal.height;
+    }
+    m_normal = mended;
 }
 
 } // namespace velmora::platform

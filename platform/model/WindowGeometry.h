@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/model/Enumerations.h"
+
 #include <vector>
 
 namespace velmora::platform {
@@ -25,7 +27,8 @@ struct FrameExtents {
 };
 
 // The client area inside an outer frame, and the outer frame around a
-// client area.
+// client area. Computed wide and brought back into int's range, so stored
+// figures near the ends of that range cannot overflow.
 Rect clientOf(const Rect& outer, const FrameExtents& frame);
 Rect outerOf(const Rect& client, const FrameExtents& frame);
 
@@ -45,6 +48,102 @@ inline constexpr int assumedTitleBarHeight = 20;
 // TITLEHEIGHT pixels) lies on none of SCREENS moves onto the screen nearest
 // to it, just far enough to lie wholly on that screen (its top-left corner
 // on it when the frame is larger). What is fine is kept.
+// A frame larger than the screen it lands on is also brought down to that
+// screen's size and moved wholly onto it.
 Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight);
+
+// How the window manager shows a window at the moment.
+struct ShowState {
+    bool minimized = false;
+    bool maximizedHorz = false;
+    bool maximizedVert = false;
+    bool fullScreen = false;
+
+    bool normal() const { return !minimized && !maximizedHorz && !maximizedVert && !fullScreen; }
+    bool operator==(const ShowState&) const = default;
+};
+
+// The one owner of a top-level window's place and size. It keeps the normal
+// outer frame (what "Left", "Top", "Width" and "Height" hold, and what Restore
+// returns to) apart from the frame the window has now, the state the window
+// manager shows it in, the frame the window manager draws round it in its
+// normal state, and the available area of the screen it is on. The window
+// system's reports come in here; what the window is to be given goes out.
+class WindowGeometry {
+public:
+    const Rect& normalFrame() const { return m_normal; }
+    // Figures set by the program or read from a file.
+    void setNormalFrame(const Rect& outer) { m_normal = outer; }
+
+    // What "WindowState" says: the state the window is shown in, or, before
+    // it is shown, the state it is to be shown in. A full-screen window is
+    // kept as maximised, the nearest state the file knows; one maximised
+    // only one way is normal.
+    WindowState state() const { return m_state; }
+    void setState(WindowState state) { m_state = state; }
+    const ShowState& shown() const { return m_shown; }
+
+    const FrameExtents& extents() const { return m_extents; }
+
+    // The available area of the window's screen: centring goes there, and no
+    // window is given more than it.
+    const Rect& screen() const { return m_screen; }
+    void setScreen(const Rect& area) { m_screen = area; }
+
+    // Whether the window system tells where a window is (a Wayland client is
+    // never told): where it cannot, the place read at the start is kept.
+    void setPlaceKnown(bool known) { m_placeKnown = known; }
+
+    // Whether the client size is what the window keeps (dialogs) rather than
+    // its outer size: then its frame grows round the client area.
+    bool keepsClientSize() const { return m_keepsClientSize; }
+    void setKeepsClientSize(bool keeps) { m_keepsClientSize = keeps; }
+
+    // The client area the window system is to be given for the normal
+    // frame, never larger than the screen.
+    Rect normalClient() const;
+
+    // The window system reports the window's client area at CLIENT and its
+    // state. In the normal state that is the normal frame (but for its place
+    // where the place is unknown); in any other it is left alone. True when
+    // the normal frame is to be given to the window again: it came back to
+    // the normal state and the window manager has not put it there yet.
+    bool configured(const Rect& client, const ShowState& state);
+
+    // The window manager framed the window, shown as STATE, with EXTENTS.
+    // Learned only in the normal state (a maximised window loses its
+    // borders). True when they changed: the normal frame is then to be given
+    // to the window again.
+    bool framed(const FrameExtents& extents, const ShowState& state);
+    // Takes EXTENTS as a guess before the window was ever framed. True when
+    // that changed the extents in use.
+    bool guessExtents(const FrameExtents& extents);
+
+    // Before the first showing: a centred window is centred on the screen
+    // (never larger than it, so its title bar and menu are on it); any other
+    // gets a usable frame on SCREENS. A fixed-size window keeps its size.
+    void placeAtFirstShowing(bool centred, bool fixedSize, const std::vector<Rect>& screens);
+    // Hidden: a later frame change no longer centres it.
+    void hidden() { m_centred = false; }
+
+private:
+    void useExtents(const FrameExtents& extents);
+    Rect centredOnScreen(int width, int height) const;
+
+    Rect m_normal;
+    WindowState m_state = wsNormal;
+    ShowState m_shown;
+    FrameExtents m_extents;
+    bool m_extentsLearned = false;
+    Rect m_screen;
+    bool m_placeKnown = true;
+    bool m_keepsClientSize = false;
+    // Centred at this showing before the frame was known: centred again
+    // once it is.
+    bool m_centred = false;
+    // Back from another state: reports are not the normal frame until the
+    // window manager has put the window there (or has had a few tries).
+    int m_restoring = 0;
+};
 
 } // namespace velmora::platform

@@ -1,7 +1,9 @@
 #include "platform/widgets/MessageBoxes.h"
 
+#include "platform/widgets/qt/FormWindow.h"
 #include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TApplication.h"
+#include "platform/widgets/TForm.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,7 +14,9 @@
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -38,6 +42,8 @@ constexpr std::array buttonRows{
     ButtonRow{mbOK, "OK", ModalResult::OK},
     ButtonRow{mbCancel, "Cancel", ModalResult::Cancel},
 };
+
+QWidget* servedWindow();
 
 // A box whose button order, default and escape answers are ours, not the
 // style's: Qt's own message box orders buttons by role.
@@ -70,7 +76,7 @@ public:
         label->setWordWrap(true);
         // The text takes the width it needs, wrapping only at half the
         // screen's width (a word-wrapping label would otherwise wrap early).
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (QScreen* screen = TForm::mainWindowScreen()) {
             int half = screen->availableGeometry().width() / 2;
             int needed = label->fontMetrics().boundingRect(QRect(0, 0, half, 10000), Qt::TextWordWrap, text).width();
             label->setMinimumWidth(std::min(needed + 1, half));
@@ -103,6 +109,15 @@ public:
         row->addStretch();
         layout->addLayout(row);
         setSizeGripEnabled(false);
+        m_frameWatch.setInterval(20);
+        connect(&m_frameWatch, &QTimer::timeout, this, [this] { watchFrame(); });
+        // The window manager keeps the box with the window it serves: it is
+        // minimised and raised with it, never apart. Not the box's parent
+        // widget, whose font and colours it would take.
+        if (QWidget* served = servedWindow(); served && served->windowHandle()) {
+            winId();
+            windowHandle()->setTransientParent(served->windowHandle());
+        }
     }
 
     // The close box answers Cancel whatever the buttons.
@@ -130,10 +145,12 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QDialog::showEvent(event);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect area = screen->availableGeometry();
-            move(area.center() - rect().center());
-        }
+        m_frame = FormWindow::lastFrame();
+        centre();
+        // A box without a resize handle may be framed apart from the main
+        // window: it is centred again once its own frame is known.
+        m_frameWatchTicks = 0;
+        m_frameWatch.start();
     }
 
 private:
@@ -150,9 +167,57 @@ private:
         return nullptr;
     }
 
+    // Centred on the main window's screen, the whole frame: the box's own
+    // once known, until then the one the window manager drew last.
+    void centre()
+    {
+        QScreen* screen = TForm::mainWindowScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const FrameExtents f = m_frame;
+        const Rect outer = centredIn({area.x(), area.y(), area.width(), area.height()}, width() + f.left + f.right,
+                                     height() + f.top + f.bottom);
+        // The client area's place: what move() takes changes once the
+        // window is framed.
+        setGeometry(outer.left + f.left, outer.top + f.top, width(), height());
+    }
+
+    void watchFrame()
+    {
+        if (++m_frameWatchTicks >= 50)
+            m_frameWatch.stop();
+        QWindow* handle = windowHandle();
+        if (!handle || !handle->isExposed())
+            return;
+        const QMargins m = handle->frameMargins();
+        const FrameExtents f{m.left(), m.top(), m.right(), m.bottom()};
+        if (f == m_frame)
+            return;
+        m_frame = f;
+        centre();
+        m_frameWatch.stop();
+    }
+
     ModalResult m_escape = ModalResult::Cancel;
     std::vector<QPushButton*> m_buttons;
+    FrameExtents m_frame;
+    QTimer m_frameWatch;
+    int m_frameWatchTicks = 0;
 };
+
+// The window a box serves: the program's active window (the dialog that
+// raised the box, say), else the main window while it is shown.
+QWidget* servedWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    TApplication* app = TApplication::instance();
+    TForm* main = app ? app->mainForm() : nullptr;
+    if (main && main->widget() && main->widget()->isVisible())
+        return main->widget();
+    return nullptr;
+}
 
 QString applicationTitle()
 {

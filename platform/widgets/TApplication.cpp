@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSessionManager>
 #include <QWidget>
 
@@ -62,9 +63,13 @@ protected:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
             return QObject::eventFilter(watched, event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !belongsToForm(widget))
+        if (!widget)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress && typesWithAlt(*key, *widget))
+            return true;
+        if (!belongsToForm(widget))
+            return false;
         TMenuItem* entry = m_app.shortCutEntry(*key);
         TMenuItem* drop = entry ? nullptr : m_app.accessKeyEntry(*key, *widget);
         if (!entry && !drop)
@@ -89,6 +94,16 @@ protected:
     }
 
 private:
+    // Alt and a key that is no access letter or shortcut of anything reach
+    // a text field as a plain character; Alt never types (AltGr, which
+    // types the third level of a key, is no Alt).
+    static bool typesWithAlt(const QKeyEvent& key, const QWidget& receiver)
+    {
+        const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        return mods == Qt::AltModifier && !key.text().isEmpty() && key.text().at(0).isPrint() &&
+               qobject_cast<const QLineEdit*>(&receiver);
+    }
+
     bool belongsToForm(QWidget* widget) const
     {
         QWidget* window = widget->window();
@@ -260,7 +275,17 @@ TMenuItem* TApplication::accessKeyEntry(const QKeyEvent& event, const QWidget& r
     TForm* main = mainForm();
     if (!main || !main->menu() || !main->enabled() || QApplication::activeModalWidget())
         return nullptr;
-    if (event.modifiers() != Qt::AltModifier || receiver.window() != main->widget())
+    if (receiver.window() != main->widget())
+        return nullptr;
+    // F10 opens the menu bar at its first entry, as on every desktop.
+    if (event.key() == Qt::Key_F10 && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        for (TMenuItem* item : main->menu()->items()) {
+            if (item->visible() && item->enabled())
+                return item;
+        }
+        return nullptr;
+    }
+    if (event.modifiers() != Qt::AltModifier)
         return nullptr;
     int key = event.key();
     bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;

@@ -107,7 +107,8 @@ public:
     // also a disabled one, which takes its key and does nothing.
     TMenuItem* shortCutEntry(const QKeyEvent& event) const;
     // The menu-bar entry that Alt and a letter pressed in the main window
-    // opens: the first whose caption takes that letter.
+    // opens: the first whose caption takes that letter; F10 opens the first
+    // entry.
     TMenuItem* accessKeyEntry(const QKeyEvent& event, const QWidget& receiver) const;
 
 private:

@@ -72,7 +72,7 @@ void TControl::storeBounds(int left, int top, int width, int height)
 void TControl::applyBounds()
 {
     if (QWidget* w = widget(); w && m_parent)
-        w->setGeometry(m_left, m_top, m_width, m_height);
+        w->setGeometry(toQRect(m_left, m_top, m_width, m_height));
 }
 
 void TControl::setVisible(bool visible)

@@ -17,10 +17,21 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
 namespace velmora::platform {
+
+namespace {
+
+Rect areaOf(const QScreen& screen)
+{
+    QRect area = screen.availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
+}
+
+} // namespace
 
 TForm::TForm(Component* owner)
     : TWinControl(owner), m_borderIcons(setOf({biSystemMenu, biMinimize, biMaximize})), m_color(colors::clBtnFace)
@@ -28,6 +39,11 @@ TForm::TForm(Component* owner)
     TControl::setVisible(false);
     setParentFont(false);
     m_window = new FormWindow(*this);
+    // Until the window is placed, no size it is given exceeds the primary
+    // screen: a huge stored size allocates nothing.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        m_geometry.setScreen(areaOf(*screen));
+    m_geometry.setPlaceKnown(!QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
     setWidget(m_window);
     m_icon.setOnChange([this] { applyIcon(); });
     applyWindowFlags();
@@ -101,8 +117,6 @@ void TForm::setCaption(const std::string& caption)
         m_window->setWindowTitle(toQString(caption));
 }
 
-FrameExtents TForm::frame() const { return m_window ? m_window->frame() : FrameExtents{}; }
-
 int TForm::clientWidth() const { return clientOf(outerRect(), frame()).width; }
 
 int TForm::clientHeight() const
@@ -114,7 +128,7 @@ void TForm::setClientWidth(int clientWidth)
 {
     FrameExtents f = frame();
     setBounds(left(), top(), clientWidth + f.left + f.right, height());
-    m_clientSizeStored = true;
+    m_geometry.setKeepsClientSize(true);
 }
 
 void TForm::setClientHeight(int clientHeight)
@@ -122,71 +136,69 @@ void TForm::setClientHeight(int clientHeight)
     FrameExtents f = frame();
     int bar = m_window ? m_window->menuBarHeight() : 0;
     setBounds(left(), top(), width(), clientHeight + f.top + f.bottom + bar);
-    m_clientSizeStored = true;
+    m_geometry.setKeepsClientSize(true);
 }
 
 void TForm::setBounds(int left, int top, int width, int height)
 {
     if (width != this->width() || height != this->height())
-        m_clientSizeStored = false;
+        m_geometry.setKeepsClientSize(false);
     TWinControl::setBounds(left, top, width, height);
 }
 
 Rect TForm::outerRect() const { return {left(), top(), width(), height()}; }
 
-void TForm::storeOuterRect(const Rect& outer) { storeBounds(outer.left, outer.top, outer.width, outer.height); }
-
 void TForm::applyBounds()
 {
-    if (!m_window || m_syncing)
+    if (m_syncing)
         return;
-    m_syncing = true;
-    // Qt places and sizes a window by its client area; the frame the window
-    // manager adds goes round it, so that the outer frame lands on the
-    // stored figures.
-    Rect client = clientOf(outerRect(), frame());
-    QRect rect(client.left, client.top, client.width, client.height);
-    if (m_borderStyle == bsSizeable || m_borderStyle == bsSizeToolWin) {
-        m_window->setMinimumSize(0, 0);
-        m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else {
-        m_window->setFixedSize(rect.size());
+    m_geometry.setNormalFrame(outerRect());
+    pushNormalFrame();
+}
+
+void TForm::pushNormalFrame()
+{
+    const Rect& normal = m_geometry.normalFrame();
+    storeBounds(normal.left, normal.top, normal.width, normal.height);
+    if (!m_window)
+        return;
+    // A maximised or full-screen window keeps its state; the normal frame
+    // waits for the window's return to it.
+    if (!m_window->isVisible() || m_geometry.shown().normal()) {
+        m_syncing = true;
+        // Qt places and sizes a window by its client area; the frame the
+        // window manager adds goes round it, so that the outer frame lands
+        // on the figures.
+        const Rect client = m_geometry.normalClient();
+        const QRect rect = toQRect(client.left, client.top, client.width, client.height);
+        if (m_borderStyle == bsSizeable || m_borderStyle == bsSizeToolWin) {
+            m_window->setMinimumSize(0, 0);
+            m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else {
+            m_window->setFixedSize(rect.size());
+        }
+        m_window->setGeometry(rect);
+        m_syncing = false;
     }
-    m_window->setGeometry(rect);
-    m_syncing = false;
     realign();
 }
 
-void TForm::frameChanged(const FrameExtents& before)
-{
-    Rect outer = outerRect();
-    // A window that keeps its client size grows or shrinks with its frame;
-    // one that keeps its outer size gives its client area what is left.
-    if (m_clientSizeStored) {
-        Rect client = clientOf(outer, before);
-        outer.width = outerOf(client, frame()).width;
-        outer.height = outerOf(client, frame()).height;
-    }
-    if (m_centredAtShowing)
-        outer = centredIn(screenArea(), outer.width, outer.height);
-    storeOuterRect(outer);
-    // A maximised or minimised window keeps its state; the figures are for
-    // its normal showing.
-    if (m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
-        return;
-    applyBounds();
-}
-
-void TForm::widgetMoved()
+void TForm::windowReported(const Rect& client, const ShowState& state, const std::optional<FrameExtents>& frame)
 {
     if (m_syncing || !m_window)
         return;
-    if (m_window->isVisible() && !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
-        QRect client = m_window->geometry();
-        storeOuterRect(outerOf({client.x(), client.y(), client.width(), client.height()}, frame()));
+    if (state.normal())
+        if (QScreen* screen = m_window->screen())
+            m_geometry.setScreen(areaOf(*screen));
+    bool push = frame && m_geometry.framed(*frame, state);
+    if (!push)
+        push = m_geometry.configured(client, state);
+    if (push) {
+        pushNormalFrame();
+        return;
     }
-    Qt::WindowStates states = m_window->windowState();
-    m_windowState = (states & Qt::WindowMinimized) ? wsMinimized : (states & Qt::WindowMaximized) ? wsMaximized : wsNormal;
+    const Rect& normal = m_geometry.normalFrame();
+    storeBounds(normal.left, normal.top, normal.width, normal.height);
     realign();
 }
 
@@ -209,11 +221,11 @@ void TForm::setMenu(TMainMenu* menu)
     realign();
 }
 
-WindowState TForm::windowState() const { return m_windowState; }
+WindowState TForm::windowState() const { return m_geometry.state(); }
 
 void TForm::setWindowState(WindowState state)
 {
-    m_windowState = state;
+    m_geometry.setState(state);
     if (!m_window || isLoading() || !m_window->isVisible())
         return;
     showInState();
@@ -221,7 +233,7 @@ void TForm::setWindowState(WindowState state)
 
 void TForm::showInState()
 {
-    switch (m_windowState) {
+    switch (m_geometry.state()) {
     case wsNormal:
         m_window->showNormal();
         break;
@@ -266,13 +278,22 @@ void TForm::applyIcon()
     m_window->setWindowIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 
-Rect TForm::screenArea()
+QScreen* TForm::mainWindowScreen()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    QRect area = screen->availableGeometry();
-    return {area.x(), area.y(), area.width(), area.height()};
+    TApplication* app = TApplication::instance();
+    TForm* main = app ? app->mainForm() : nullptr;
+    if (main && main->m_shownOnce && main->m_window) {
+        QRect frame = main->m_window->frameGeometry();
+        if (!main->m_window->isVisible()) {
+            const Rect& normal = main->m_geometry.normalFrame();
+            frame = toQRect(normal.left, normal.top, normal.width, normal.height);
+        }
+        if (QScreen* screen = QGuiApplication::screenAt(frame.center()))
+            return screen;
+        if (QScreen* screen = main->m_window->screen())
+            return screen;
+    }
+    return QGuiApplication::primaryScreen();
 }
 
 void TForm::placeAtFirstShowing()
@@ -280,25 +301,27 @@ void TForm::placeAtFirstShowing()
     // A centred window is centred at its first showing and afterwards stays
     // where the person puts it. A stored place and size are kept unless no
     // person could reach the window there.
-    if (m_position == poScreenCenter || m_position == poDesktopCenter) {
-        storeOuterRect(centredIn(screenArea(), width(), height()));
-        m_position = poDesigned;
-        m_centredAtShowing = true;
-        return;
-    }
+    const bool centred = m_position == poScreenCenter || m_position == poDesktopCenter;
+    const bool fixedSize = m_borderStyle != bsSizeable && m_borderStyle != bsSizeToolWin;
     std::vector<Rect> screens;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        QRect area = screen->availableGeometry();
-        screens.push_back({area.x(), area.y(), area.width(), area.height()});
+    for (QScreen* screen : QGuiApplication::screens())
+        screens.push_back(areaOf(*screen));
+    if (centred) {
+        if (QScreen* screen = mainWindowScreen())
+            m_geometry.setScreen(areaOf(*screen));
+        m_position = poDesigned;
     }
-    int titleHeight = frame().top > 0 ? frame().top : assumedTitleBarHeight;
-    Rect mended = usableFrame(outerRect(), screens, titleHeight);
-    // A fixed-size window keeps its designed size; only its place is mended.
-    if (m_borderStyle != bsSizeable && m_borderStyle != bsSizeToolWin) {
-        mended.width = width();
-        mended.height = height();
+    m_geometry.placeAtFirstShowing(centred, fixedSize, screens);
+    const Rect& placed = m_geometry.normalFrame();
+    if (!centred) {
+        QScreen* home = QGuiApplication::screenAt(
+            toQRect(placed.left, placed.top, placed.width, placed.height).center());
+        if (!home)
+            home = QGuiApplication::primaryScreen();
+        if (home)
+            m_geometry.setScreen(areaOf(*home));
     }
-    storeOuterRect(mended);
+    storeBounds(placed.left, placed.top, placed.width, placed.height);
 }
 
 void TForm::setVisible(bool visible)
@@ -307,24 +330,47 @@ void TForm::setVisible(bool visible)
     if (!m_window || isLoading())
         return;
     if (!visible) {
-        m_centredAtShowing = false;
+        m_geometry.hidden();
         m_window->hide();
         return;
     }
     const bool first = !m_shownOnce;
     if (first) {
-        FrameExtents before = frame();
-        if (m_window->guessFrame())
-            frameChanged(before);
+        m_geometry.setNormalFrame(outerRect());
+        m_geometry.guessExtents(FormWindow::lastFrame());
         placeAtFirstShowing();
         applyTabOrder();
         m_shownOnce = true;
     }
+    keepWithMainWindow();
     applyBounds();
     showInState();
     m_window->reportGeometry();
     if (first)
         focusActiveControl();
+}
+
+// A window with a dialog border serves the main window: the window manager
+// keeps it with the main window (minimised and raised with it) while that
+// is shown. One shown while the main window is hidden stands alone.
+void TForm::keepWithMainWindow()
+{
+    TApplication* app = TApplication::instance();
+    TForm* main = app ? app->mainForm() : nullptr;
+    if (!main || main == this || m_borderStyle != bsDialog)
+        return;
+    QWidget* served = main->widget();
+    const bool serving = served && served->isVisible() && served->windowHandle();
+    // The window system keeps a dialog with the window it is transient for;
+    // a plain window is kept by nothing (and keeps its taskbar entry).
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    const Qt::WindowFlags wanted = (flags & ~Qt::WindowType_Mask) | (serving ? Qt::Dialog : Qt::Window);
+    if (wanted != flags)
+        m_window->setWindowFlags(wanted);
+    if (serving) {
+        m_window->winId();
+        m_window->windowHandle()->setTransientParent(served->windowHandle());
+    }
 }
 
 // Until its first showing a window has no client area of its own: the frame

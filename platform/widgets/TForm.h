@@ -5,7 +5,10 @@
 #include "platform/model/WindowGeometry.h"
 #include "platform/widgets/TWinControl.h"
 
+#include <optional>
 #include <string>
+
+class QScreen;
 
 namespace velmora::platform {
 
@@ -62,8 +65,15 @@ public:
 
     // Which pair of sizes the window keeps: its client area (dialogs) or its
     // outer size. Whichever was set last.
-    bool isClientSizeStored() const { return m_clientSizeStored; }
-    bool isOuterSizeStored() const { return !m_clientSizeStored; }
+    bool isClientSizeStored() const { return m_geometry.keepsClientSize(); }
+    bool isOuterSizeStored() const { return !m_geometry.keepsClientSize(); }
+
+    // The owner of the window's place and size, its state and its frame.
+    const WindowGeometry& geometry() const { return m_geometry; }
+
+    // The screen that centred windows and boxes go to: the one the main
+    // window is on, else the primary one.
+    static QScreen* mainWindowScreen();
 
     EventBinding onCloseQuery;
     EventBinding onCreate;
@@ -102,15 +112,16 @@ protected:
 
 private:
     friend class FormWindow;
-    void widgetMoved();
-    // The frame in use changed from BEFORE (the window manager framed the
-    // window): keeps the stored figures that the window holds to.
-    void frameChanged(const FrameExtents& before);
-    FrameExtents frame() const;
+    // The window system reports the window's client area, its state and,
+    // once the window manager framed it, its frame.
+    void windowReported(const Rect& client, const ShowState& state, const std::optional<FrameExtents>& frame);
+    FrameExtents frame() const { return m_geometry.extents(); }
     Rect outerRect() const;
-    void storeOuterRect(const Rect& outer);
-    static Rect screenArea();
+    // Gives the window its normal frame, unless the window manager shows it
+    // in another state, and mirrors the figures.
+    void pushNormalFrame();
     void placeAtFirstShowing();
+    void keepWithMainWindow();
     void applyWindowFlags();
     void applyIcon();
     void showInState();
@@ -121,21 +132,17 @@ private:
     SetMask m_borderIcons;
     FormBorderStyle m_borderStyle = bsSizeable;
     std::string m_caption;
-    bool m_clientSizeStored = false;
     std::int32_t m_color;
     TIcon m_icon;
     TMainMenu* m_menu = nullptr;
     bool m_oldCreateOrder = false;
     Position m_position = poDesigned;
-    WindowState m_windowState = wsNormal;
     TMenuItem* m_windowMenu = nullptr;
     int m_pixelsPerInch = 0;
     int m_textHeight = 0;
     TFont m_textHeightFont;
+    WindowGeometry m_geometry;
     bool m_shownOnce = false;
-    // Centred at this showing, before the frame was known: centred again
-    // once it is.
-    bool m_centredAtShowing = false;
     bool m_syncing = false;
 };
 

@@ -87,13 +87,13 @@ void TLabel::applyBounds()
         // Grown past the parent's right edge, it moves left as far as needed
         // to keep clear of the border; one too wide for that is centred.
         const int room = parent()->clientWidth();
-        if (size.width() > width() && x + size.width() > room - grownLabelMargin) {
+        if (size.width() > width() && 0LL + x + size.width() > room - grownLabelMargin) {
             x = room - grownLabelMargin - size.width();
             if (x < grownLabelMargin)
                 x = std::max(0, (room - size.width()) / 2);
         }
     }
-    label->setGeometry(x, top(), size.width(), size.height());
+    label->setGeometry(toQRect(x, top(), size.width(), size.height()));
 }
 
 const ClassInfo& TLabel::staticClassInfo()

@@ -15,7 +15,10 @@
 # `expect_no_main_window=1` when the editor is not to show its main window:
 # CASE then runs as soon as the editor is started. `start_editor` starts the
 # editor again after a case has ended it. A case that must see the bare X
-# server, with no window manager, sets `bare_server=1`.
+# server, with no window manager, sets `bare_server=1`. A case may set
+# `screen_size` (WIDTHxHEIGHT, 1280x1024 unless set) and define
+# `prepare_display`, run once the X server is up and before the window
+# manager starts (to split the screen into monitors, say).
 #
 # Environment:
 #   E2E_OUT   folder for screenshots and logs kept after the run
@@ -311,7 +314,7 @@ screenshot() {
 case_file=$HERE/cases/$E2E_CASE.sh
 [[ -f $case_file ]] || fail "no case file $case_file"
 [[ -x $E2E_EXECUTABLE ]] || fail "no executable at $E2E_EXECUTABLE"
-for tool in Xvfb xdotool xprop xwininfo xdpyinfo timeout; do
+for tool in Xvfb xdotool xprop xwininfo xdpyinfo xrandr wmctrl timeout; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (tools/setup.sh installs it)"
 done
 # shellcheck source=/dev/null
@@ -343,7 +346,7 @@ start_xvfb() {
     rm -f "$E2E_WORK/display"
     # -noreset: an X server resets when its last client leaves, and refuses
     # connections while it does; the check below is such a client.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024}x24" -nolisten tcp -noreset \
         3>"$E2E_WORK/display" >>"$E2E_WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     deadline=$((SECONDS + XVFB_TIMEOUT))
@@ -397,6 +400,10 @@ start_window_manager() {
     done
     log "openbox manages display $E2E_DISPLAY"
 }
+
+if declare -F prepare_display >/dev/null; then
+    prepare_display
+fi
 
 bare_server=${bare_server:-0}
 if ((!bare_server)); then

@@ -75,8 +75,11 @@ TEST(FirstRun, WritesTheLayoutWithOnlyTheRunsChanges)
     form->show();
     form->Timer1Timer(nullptr); // The last tick finds no selection.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const int centredLeft = screen.x() + (screen.width() - 915) / 2;
-    const int centredTop = screen.y() + (screen.height() - 531) / 2;
+    // No larger than the screen (the offscreen one is 800 x 600).
+    const int fittedWidth = std::min(915, screen.width());
+    const int fittedHeight = std::min(531, screen.height());
+    const int centredLeft = screen.x() + (screen.width() - fittedWidth) / 2;
+    const int centredTop = screen.y() + (screen.height() - fittedHeight) / 2;
     // The edit control fills the client area, whose size depends on the
     // window system's frame and menu bar, so it is taken from the window.
     const int clientWidth = form->clientWidth();
@@ -93,6 +96,8 @@ TEST(FirstRun, WritesTheLayoutWithOnlyTheRunsChanges)
             {Change::Remove, "Form1", "Position", "", ""},
             {Change::Replace, "Form1", "Left", integer(centredLeft), ""},
             {Change::Replace, "Form1", "Top", integer(centredTop), ""},
+            {Change::Replace, "Form1", "Width", integer(fittedWidth), ""},
+            {Change::Replace, "Form1", "Height", integer(fittedHeight), ""},
             {Change::Replace, "Form1", "Caption", "text \"" + platform::toUtf8(caption) + "\"", ""},
             {Change::Replace, "Memo1", "Width", integer(clientWidth), ""},
             {Change::Replace, "Memo1", "Height", integer(clientHeight), ""},

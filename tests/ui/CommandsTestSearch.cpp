@@ -150,8 +150,7 @@ TEST_F(SearchCommands, TheDialogsButtonsChangeNoDocument)
     EXPECT_EQ(memo().text(), "un chat, deux chats");
 }
 
-// Ctrl+G shows the go-to-line window; it stays where it is in the stacking
-// order when it is already visible, and Cancel only hides it.
+// Ctrl+G shows the go-to-line window, and Cancel only hides it.
 TEST_F(SearchCommands, GoToLineShowsTheWindowAndCancelHidesIt)
 {
     pressKey(ui::Form1->Memo1->widget(), Qt::Key_G, Qt::ControlModifier);

@@ -12,9 +12,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <memory>
@@ -94,17 +97,29 @@ void collect(const std::vector<TMenuItem*>& items, std::vector<TMenuItem*>& out)
 
 } // namespace
 
-// A wrong caption (the trailing blank), size or centring shows at once.
+// A wrong caption (the trailing blank), size or centring shows at once. The
+// designed size is brought down to a smaller screen (the offscreen one is
+// 800 x 600), so that the title bar and the menu stay on it.
 TEST_F(FirstStart, ShowsTheUntitledWindowCentredAtItsDesignedSize)
 {
     m_form->show();
     EXPECT_EQ(m_form->caption(), "Sans titre - Scribane ");
     EXPECT_EQ(m_form->widget()->windowTitle().toStdString(), "Sans titre - Scribane ");
-    EXPECT_EQ(m_form->width(), 915);
-    EXPECT_EQ(m_form->height(), 531);
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(m_form->left(), screen.x() + (screen.width() - 915) / 2);
-    EXPECT_EQ(m_form->top(), screen.y() + (screen.height() - 531) / 2);
+    const int width = std::min(915, screen.width());
+    const int height = std::min(531, screen.height());
+    EXPECT_EQ(m_form->width(), width);
+    EXPECT_EQ(m_form->height(), height);
+    EXPECT_EQ(m_form->left(), screen.x() + (screen.width() - width) / 2);
+    EXPECT_EQ(m_form->top(), screen.y() + (screen.height() - height) / 2);
+    // Once the platform has framed the window, the frame is where the
+    // figures say.
+    QWidget* window = m_form->widget();
+    const QRect figures(m_form->left(), m_form->top(), m_form->width(), m_form->height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == figures; }, 2000));
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << "the whole frame lies on the screen: " << frame.x() << "," << frame.y() << " "
+                                        << frame.width() << "x" << frame.height();
     EXPECT_EQ(m_form->position(), poDesigned) << "centring falls back to the designed position";
     m_form->hide();
 }

@@ -1,4 +1,5 @@
 #include "platform/model/Enumerations.h"
+#include "platform/widgets/TEdit.h"
 #include "platform/widgets/TForm.h"
 
 #include <QGuiApplication>
@@ -7,6 +8,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
 
 using namespace velmora::platform;
 
@@ -96,4 +100,39 @@ TEST(FormGeometry, UnreachableStoredPlaceIsBroughtOnScreen)
     QRect frame = form.widget()->frameGeometry();
     EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_EQ(frame.size(), QSize(minimumOuterWidth, minimumOuterHeight));
+}
+
+// Figures near the ends of int's range (a preservation file may hold any)
+// reach neither the window nor a control as an overflowing rectangle: the
+// window gets a size no larger than the screen, a control one Qt can hold,
+// and the stored figures stay as they were set until the window is shown.
+TEST(FormGeometry, FiguresNearTheEndsOfIntsRangeDoNotOverflow)
+{
+    struct Case {
+        const char* what;
+        int left, top, width, height;
+    };
+    const Case cases[] = {
+        {"far right and low", INT_MAX - 10, INT_MAX - 10, 100, 100},
+        {"far left and high, huge", INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        {"negative sizes", INT_MIN + 5, 0, INT_MIN, INT_MIN},
+        {"the largest of each", INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+    };
+    const QRect area = screenArea();
+    for (const Case& c : cases) {
+        TForm form(nullptr);
+        TEdit edit(&form);
+        edit.setParent(&form);
+        form.setBounds(c.left, c.top, c.width, c.height);
+        edit.setBounds(c.left, c.top, c.width, c.height);
+        EXPECT_EQ(form.geometry().normalFrame(), (Rect{c.left, c.top, c.width, c.height})) << c.what;
+        const QRect window = form.widget()->geometry();
+        EXPECT_LE(window.width(), area.width()) << c.what;
+        EXPECT_LE(window.height(), area.height()) << c.what;
+        const QRect control = edit.widget()->geometry();
+        EXPECT_GE(control.width(), 0) << c.what;
+        EXPECT_GE(control.height(), 0) << c.what;
+        EXPECT_GE(control.right(), control.left() - 1) << c.what;
+        EXPECT_LE(std::abs(static_cast<long long>(control.x())), QWIDGETSIZE_MAX) << c.what;
+    }
 }

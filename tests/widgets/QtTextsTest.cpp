@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,4 +32,25 @@ TEST(FrenchQtTexts, TheFileDialogsWordsAreFrench)
     // A text neither knows stays as it is.
     EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Nothing like it"),
               QStringLiteral("Nothing like it"));
+}
+
+// The print dialog's Options tab has no English word left: its two-sided
+// settings are in neither Qt's catalogue nor the dialog's own texts.
+TEST(FrenchQtTexts, ThePrintDialogsOptionsAreFrench)
+{
+    FrenchQtTexts texts;
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    QStringList shown;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            shown << label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            shown << button->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            shown << group->title();
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("Impression recto verso"))) << shown.join(QLatin1Char('|')).toStdString();
+    for (const char* english : {"Double Sided Printing", "Off", "Long side binding", "Short side binding"})
+        EXPECT_FALSE(shown.contains(QLatin1String(english))) << english;
 }

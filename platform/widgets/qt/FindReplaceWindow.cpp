@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -21,6 +22,19 @@ namespace {
 
 // The component keeps at most this many characters of each text.
 constexpr int maxTextLength = 255;
+
+// The letter after the "&" of a label's or a button's caption, lower case;
+// none for other controls.
+QChar accessLetter(const QWidget* control)
+{
+    QString text;
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        text = label->text();
+    else if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        text = button->text();
+    const int amp = text.indexOf(QLatin1Char('&'));
+    return amp >= 0 && amp + 1 < text.size() ? text.at(amp + 1).toLower() : QChar();
+}
 
 QLineEdit* textField(const char* objectName)
 {
@@ -42,43 +56,43 @@ FindReplaceWindow::FindReplaceWindow(Kind kind, QWidget* parent) : QDialog(paren
     setModal(false);
 
     m_find = textField("findText");
-    m_wholeWord = new QCheckBox(QStringLiteral("Mot entier"));
+    m_wholeWord = new QCheckBox(QStringLiteral("&Mot entier"));
     m_wholeWord->setObjectName(QStringLiteral("wholeWord"));
-    m_matchCase = new QCheckBox(QStringLiteral("Respecter la casse"));
+    m_matchCase = new QCheckBox(QStringLiteral("Respecter la &casse"));
     m_matchCase->setObjectName(QStringLiteral("matchCase"));
 
     auto* grid = new QGridLayout(this);
-    auto* findLabel = new QLabel(QStringLiteral("Rechercher :"));
+    auto* findLabel = new QLabel(QStringLiteral("&Rechercher :"));
     findLabel->setBuddy(m_find);
     grid->addWidget(findLabel, 0, 0);
     grid->addWidget(m_find, 0, 1, 1, 2);
-    m_findNext = addButton(QStringLiteral("Suivant"), "findNext", Action::FindNext);
+    m_findNext = addButton(QStringLiteral("&Suivant"), "findNext", Action::FindNext);
     m_findNext->setDefault(true);
     grid->addWidget(m_findNext, 0, 3);
 
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"));
+    auto* cancel = new QPushButton(QStringLiteral("&Annuler"));
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     if (replace) {
         m_replace = textField("replaceText");
-        auto* replaceLabel = new QLabel(QStringLiteral("Remplacer par :"));
+        auto* replaceLabel = new QLabel(QStringLiteral("Remplacer &par :"));
         replaceLabel->setBuddy(m_replace);
         grid->addWidget(replaceLabel, 1, 0);
         grid->addWidget(m_replace, 1, 1, 1, 2);
-        m_replaceOne = addButton(QStringLiteral("Remplacer"), "replace", Action::Replace);
+        m_replaceOne = addButton(QStringLiteral("Remp&lacer"), "replace", Action::Replace);
         grid->addWidget(m_replaceOne, 1, 3);
         grid->addWidget(m_wholeWord, 2, 0, 1, 3);
-        m_replaceAll = addButton(QStringLiteral("Remplacer tout"), "replaceAll", Action::ReplaceAll);
+        m_replaceAll = addButton(QStringLiteral("Remplacer &tout"), "replaceAll", Action::ReplaceAll);
         grid->addWidget(m_replaceAll, 2, 3);
         grid->addWidget(m_matchCase, 3, 0, 1, 3);
         grid->addWidget(cancel, 3, 3);
     } else {
         m_direction = new QGroupBox(QStringLiteral("Direction"));
-        m_up = new QRadioButton(QStringLiteral("Haut"));
+        m_up = new QRadioButton(QStringLiteral("&Haut"));
         m_up->setObjectName(QStringLiteral("up"));
-        m_down = new QRadioButton(QStringLiteral("Bas"));
+        m_down = new QRadioButton(QStringLiteral("&Bas"));
         m_down->setObjectName(QStringLiteral("down"));
         auto* directionLayout = new QHBoxLayout(m_direction);
         directionLayout->addWidget(m_up);
@@ -163,6 +177,32 @@ FindReplaceWindow::State FindReplaceWindow::state() const
     s.matchCase = m_matchCase->isChecked();
     s.wholeWord = m_wholeWord->isChecked();
     return s;
+}
+
+// A control's access letter works with Alt anywhere in the window (Qt's
+// own mnemonics) and without it wherever the focus is on no text field: a
+// letter that the focused button or choice leaves alone comes here.
+void FindReplaceWindow::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods == Qt::NoModifier && !event->text().isEmpty()) {
+        const QChar letter = event->text().at(0).toLower();
+        for (QWidget* control : findChildren<QWidget*>()) {
+            if (!control->isVisible() || !control->isEnabled() || accessLetter(control) != letter)
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(control); label && label->buddy()) {
+                label->buddy()->setFocus(Qt::ShortcutFocusReason);
+            } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                button->setFocus(Qt::ShortcutFocusReason);
+                button->click();
+            } else {
+                continue;
+            }
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FindReplaceWindow::hideEvent(QHideEvent* event)

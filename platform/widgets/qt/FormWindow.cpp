@@ -4,9 +4,18 @@
 #include "platform/widgets/TForm.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace velmora::platform {
 
@@ -28,6 +37,48 @@ private:
 // was never framed yet.
 FrameExtents s_lastFrame;
 
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+}
+
+// A connection of the program's own to the X display Qt runs on, for reading
+// the window manager's properties: a reply awaited on Qt's own connection
+// would take the events meant for Qt's reader off it. None elsewhere.
+xcb_connection_t* stateConnection()
+{
+    static xcb_connection_t* const connection = []() -> xcb_connection_t* {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return nullptr;
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return nullptr;
+        }
+        return c;
+    }();
+    return connection;
+}
+
+// The states the window manager lists on WINDOW (_NET_WM_STATE).
+std::vector<xcb_atom_t> netWmState(xcb_connection_t* connection, xcb_window_t window)
+{
+    static const xcb_atom_t property = atom(connection, "_NET_WM_STATE");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 64), nullptr);
+    std::vector<xcb_atom_t> atoms;
+    if (reply && reply->format == 32) {
+        auto* values = static_cast<xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return atoms;
+}
+
 constexpr int frameWatchInterval = 20; // milliseconds
 constexpr int frameWatchTicks = 100;   // two seconds after each showing
 
@@ -45,9 +96,7 @@ FormWindow::FormWindow(TForm& form)
     QObject::connect(&m_frameWatch, &QTimer::timeout, this, [this] {
         if (++m_frameWatchTicks >= frameWatchTicks)
             m_frameWatch.stop();
-        FrameExtents before = m_frame;
-        if (learnFrame())
-            m_form.frameChanged(before);
+        reportGeometry();
     });
 }
 
@@ -76,36 +125,50 @@ int FormWindow::menuBarHeight() const
                                                               : m_menuBar->sizeHint().height();
 }
 
-bool FormWindow::learnFrame()
-{
-    QWindow* handle = windowHandle();
-    if (!handle || !isVisible() || !handle->isExposed())
-        return false;
-    QMargins margins = handle->frameMargins();
-    FrameExtents frame{margins.left(), margins.top(), margins.right(), margins.bottom()};
-    s_lastFrame = frame;
-    m_frameLearned = true;
-    if (frame == m_frame)
-        return false;
-    m_frame = frame;
-    return true;
-}
+FrameExtents FormWindow::lastFrame() { return s_lastFrame; }
 
-bool FormWindow::guessFrame()
+ShowState FormWindow::showState() const
 {
-    if (m_frameLearned || m_frame == s_lastFrame)
-        return false;
-    m_frame = s_lastFrame;
-    return true;
+    ShowState state;
+    // Qt knows no window maximised one way only, and learns a state change
+    // after the move that comes with it: on X the window manager's own
+    // record is read.
+    if (xcb_connection_t* connection = stateConnection(); connection && windowHandle()) {
+        static const xcb_atom_t hidden = atom(connection, "_NET_WM_STATE_HIDDEN");
+        static const xcb_atom_t horz = atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+        static const xcb_atom_t vert = atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+        static const xcb_atom_t full = atom(connection, "_NET_WM_STATE_FULLSCREEN");
+        for (xcb_atom_t a : netWmState(connection, static_cast<xcb_window_t>(winId()))) {
+            state.minimized |= a == hidden;
+            state.maximizedHorz |= a == horz;
+            state.maximizedVert |= a == vert;
+            state.fullScreen |= a == full;
+        }
+        state.minimized |= bool(windowState() & Qt::WindowMinimized);
+        return state;
+    }
+    Qt::WindowStates qt = windowState();
+    state.minimized = qt & Qt::WindowMinimized;
+    state.maximizedHorz = state.maximizedVert = bool(qt & Qt::WindowMaximized);
+    state.fullScreen = qt & Qt::WindowFullScreen;
+    return state;
 }
 
 void FormWindow::reportGeometry()
 {
-    FrameExtents before = m_frame;
-    if (learnFrame())
-        m_form.frameChanged(before);
-    else
-        m_form.widgetMoved();
+    if (!isVisible())
+        return;
+    const ShowState state = showState();
+    std::optional<FrameExtents> frame;
+    // The frame is read while the window is on the screen.
+    if (QWindow* handle = windowHandle(); handle && handle->isExposed()) {
+        QMargins margins = handle->frameMargins();
+        frame = FrameExtents{margins.left(), margins.top(), margins.right(), margins.bottom()};
+        if (state.normal())
+            s_lastFrame = *frame;
+    }
+    const QRect g = geometry();
+    m_form.windowReported({g.x(), g.y(), g.width(), g.height()}, state, frame);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

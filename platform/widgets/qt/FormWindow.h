@@ -25,16 +25,15 @@ public:
     // The height the menu bar takes above the client area.
     int menuBarHeight() const;
 
-    // The frame around the window as last learned while it was on the
-    // screen; none before that.
-    FrameExtents frame() const { return m_frame; }
-    // Before a window is first framed, takes the frame last learned on any
-    // window of the program as its guess (one window manager draws them
-    // all). True when that changed the frame in use.
-    bool guessFrame();
-    // Tells the form where the window is now, after learning its frame if
-    // the window manager has framed it by now.
+    // The frame last learned on any window of the program in its normal
+    // state: the guess for a window never framed yet (one window manager
+    // draws them all).
+    static FrameExtents lastFrame();
+    // Tells the form where the window is now, how the window manager shows
+    // it, and the frame round it once the window manager has framed it.
     void reportGeometry();
+    // How the window manager shows the window now.
+    ShowState showState() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -46,16 +45,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // Reads the frame while the window is on the screen; true when it
-    // differs from the one in use, which it then replaces.
-    bool learnFrame();
-
     TForm& m_form;
     QVBoxLayout* m_layout;
     QWidget* m_client;
     QWidget* m_menuBar = nullptr;
-    FrameExtents m_frame;
-    bool m_frameLearned = false;
     // The window manager frames a window some time after it is mapped, and
     // says so only through a property that Qt reports no event for: the
     // frame is looked at for a while after each showing.

@@ -16,9 +16,9 @@ struct Text {
     const char* french;
 };
 
-// The file dialog names the kind of each entry through Qt's icon provider,
-// whose texts the catalogue of Qt 6.4 does not carry under their current
-// context.
+// Texts the catalogue of Qt 6.4 lacks: the file dialog names the kind of
+// each entry through Qt's icon provider, whose texts it does not carry under
+// their current context, and the print dialog's two-sided settings.
 constexpr Text missingTexts[] = {
     {"QAbstractFileIconProvider", "Drive", "Lecteur"},
     {"QAbstractFileIconProvider", "Folder", "Dossier"},
@@ -26,6 +26,11 @@ constexpr Text missingTexts[] = {
     {"QAbstractFileIconProvider", "Unknown", "Inconnu"},
     {"QAbstractFileIconProvider", "File", "Fichier"},
     {"QAbstractFileIconProvider", "%1 File", "Fichier %1"},
+    // The print dialog's Options tab.
+    {"QPrintSettingsOutput", "Double Sided Printing", "Impression recto verso"},
+    {"QPrintSettingsOutput", "Off", "Désactivée"},
+    {"QPrintSettingsOutput", "Long side binding", "Reliure côté long"},
+    {"QPrintSettingsOutput", "Short side binding", "Reliure côté court"},
 };
 
 } // namespace

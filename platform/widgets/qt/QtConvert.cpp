@@ -121,4 +121,12 @@ std::int32_t fromQColor(const QColor& color)
     return color.red() + 256 * color.green() + 65536 * color.blue();
 }
 
+QRect toQRect(long long left, long long top, long long width, long long height)
+{
+    // Qt's largest widget size, and as far off on either side as that.
+    constexpr long long most = QWIDGETSIZE_MAX;
+    return QRect(static_cast<int>(std::clamp(left, -most, most)), static_cast<int>(std::clamp(top, -most, most)),
+                 static_cast<int>(std::clamp(width, 0LL, most)), static_cast<int>(std::clamp(height, 0LL, most)));
+}
+
 } // namespace velmora::platform

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -27,6 +28,10 @@ enum class DrawnText { SystemCodePage, FontCharset };
 // a face that has the Arabic letters.
 QFont toQFont(const TFont& font, DrawnText drawn = DrawnText::SystemCodePage);
 QColor toQColor(std::int32_t color);
+// A rectangle as Qt can hold it: places and sizes brought into the range Qt
+// gives widgets (a QRect keeps its right edge, which an int place and size
+// near the ends of int's range would overflow).
+QRect toQRect(long long left, long long top, long long width, long long height);
 // Gives a text widget its font's colour for the text and `background` for
 // its base.
 void applyTextColors(QWidget& widget, const TFont& font, std::int32_t background);
