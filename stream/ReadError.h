@@ -17,8 +17,8 @@ class ReadError : public platform::Error {
 public:
     using Error::Error;
 
-    // How many bytes of the stream had been read when the failure was found,
-    // once the reader knows.
+    // Where in the stream the item the read refuses starts (the signature, a
+    // record, a property entry, an end byte), once the reader knows.
     std::optional<std::uint64_t> offset() const { return m_offset; }
     void setOffset(std::uint64_t offset) { m_offset = offset; }
 

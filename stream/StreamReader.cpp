@@ -52,18 +52,19 @@ StreamReader::~StreamReader()
 
 Component& StreamReader::readRoot(Component& root)
 {
-    // A failure tells how far into the stream it was found. A naming
-    // failure comes from the component model; in a stream it is a stream
-    // that cannot be read like any other.
+    // A failure tells where the item it refuses starts: the signature, a
+    // record, a property entry or an end byte. A naming failure comes from
+    // the component model; in a stream it is a stream that cannot be read
+    // like any other.
     try {
         readStream(root);
     } catch (ReadError& error) {
         if (!error.offset())
-            error.setOffset(position());
+            error.setOffset(m_item);
         throw;
     } catch (const platform::ComponentError& error) {
         ReadError located(error.message());
-        located.setOffset(position());
+        located.setOffset(m_item);
         throw located;
     }
     return root;
@@ -77,8 +78,10 @@ void StreamReader::readStream(Component& root)
     m_loadedIndexed = false;
     m_pending.clear();
 
+    m_item = position();
     if (m_bytes.readBytes(Signature.size()) != Signature)
         fail(messages::invalidStreamFormat.text());
+    m_item = position();
     bool existing = false;
     readPrefix(&existing);
     m_bytes.readShortString(); // The class name: a stream is read into whatever root it is given.
@@ -126,9 +129,12 @@ void StreamReader::readRecordBodies(Component& root)
     try {
         while (!open.empty()) {
             OpenRecord& record = open.back();
+            m_item = position(); // a property entry, a record or an end byte
             if (!record.inChildren) {
-                while (m_bytes.peekByte() != 0)
+                while (m_bytes.peekByte() != 0) {
                     readProperty(*record.component);
+                    m_item = position();
+                }
                 m_bytes.readByte();
                 record.inChildren = true;
             } else if (m_bytes.peekByte() != 0) {
@@ -203,12 +209,15 @@ void StreamReader::endRecord(const OpenRecord& record)
 
 void StreamReader::readProperty(Component& component)
 {
-    std::string path = m_bytes.readShortString();
+    m_entry.offset = m_item;
+    m_entry.path = m_bytes.readShortString();
+    m_entry.component = component.name().empty() ? component.classInfo().name : component.name();
     try {
-        readPropertyValue(component, path);
+        readPropertyValue(component, m_entry.path);
     } catch (const platform::Error& error) {
-        const std::string& who = component.name().empty() ? component.classInfo().name : component.name();
-        fail(errorReading(who, path, error.message()));
+        ReadError wrapped(errorReading(m_entry.component, m_entry.path, error.message()));
+        wrapped.setOffset(m_entry.offset);
+        throw wrapped;
     }
 }
 
@@ -327,6 +336,8 @@ std::int64_t StreamReader::readSetValue(const PropertyInfo& property)
             }
             failInvalidValue();
         }
+        // A set holds 32 members at most: a member of a larger element type
+        // has no bit to go in and is dropped, as the format has it.
         if (*ordinal <= 31)
             mask |= std::uint32_t{1} << *ordinal;
     }
@@ -363,15 +374,26 @@ void StreamReader::readObjectValue(Persistent& object, const PropertyInfo& prope
     std::optional<std::string> name = readIdentPayload(tag);
     if (!name)
         failInvalidValue();
-    m_pending.push_back({&object, &property, std::move(*name)});
+    m_pending.push_back({&object, &property, std::move(*name), m_entry.component, m_entry.path, m_entry.offset});
 }
 
 void StreamReader::resolveReferences()
 {
+    // A name that finds no component leaves the property without one: the
+    // component may have been renamed or left out of the file by hand, and
+    // an empty reference costs nothing more than the entry itself.
     for (const PendingReference& pending : m_pending) {
         Component* target = m_root->findComponent(pending.name);
         if (!target && platform::sameName(pending.name, "Owner"))
             target = m_root;
+        // A component of another class (a memo named as the menu) would
+        // leave the property without one, and the file written at the end
+        // without the entry, so the stream is refused as for a bad value.
+        if (target && pending.property->takesReference && !pending.property->takesReference(*target)) {
+            ReadError refused(errorReading(pending.component, pending.path, messages::invalidPropertyValue.text()));
+            refused.setOffset(pending.offset);
+            throw refused;
+        }
         if (target)
             pending.property->setReference(*pending.object, target);
     }
@@ -417,6 +439,33 @@ void StreamReader::appendText(std::string& out)
     if (!isTextTag(tag))
         failInvalidValue();
     appendTextPayload(tag, out);
+}
+
+// Single-byte texts are passed over unread; UTF-8 and UTF-16 texts are
+// measured as decoded, since their single-byte length is known only so.
+// Either way the failures are those of appendText.
+std::size_t StreamReader::skipText()
+{
+    ValueTag tag = m_bytes.readTag();
+    std::size_t length = 0;
+    switch (tag) {
+    case ValueTag::Text8: length = m_bytes.readByte(); break;
+    case ValueTag::Text32: length = m_bytes.readLongLength(); break;
+    default:
+        if (!isTextTag(tag))
+            failInvalidValue();
+        if (tag == ValueTag::Utf8) {
+            // Measured in a scratch copy that keeps its room from line to line.
+            m_skipped.clear();
+            m_bytes.appendBytes(m_skipped, m_bytes.readLongLength());
+            return platform::lengthFromUtf8(m_skipped);
+        }
+        m_skipped.clear();
+        appendTextPayload(tag, m_skipped);
+        return m_skipped.size();
+    }
+    m_bytes.skipBytes(length);
+    return length;
 }
 
 void StreamReader::readListBegin()

@@ -28,8 +28,9 @@ namespace velmora::stream {
 // It reads ahead up to 4096 bytes, looks ahead by one byte at most, and when
 // finished gives back to the source what it read but did not consume, so the
 // source stands right after the stream. Every failure of the stream itself is
-// a ReadError with the exact text the person is shown and the number of
-// bytes read when it was found; a source that fails to read passes its own.
+// a ReadError with the exact text the person is shown and the offset where
+// the item it refuses starts (the signature, a record, a property entry, an
+// end byte); a source that fails to read passes its own.
 //
 // Custom properties read their one value through the ValueReader side.
 class StreamReader final : public platform::ValueReader {
@@ -60,6 +61,7 @@ public:
     bool readBoolean() override;
     std::string readText() override;
     void appendText(std::string& out) override;
+    std::size_t skipText() override;
     void readListBegin() override;
     void readListEnd() override;
     bool atListEnd() override;
@@ -72,6 +74,16 @@ private:
         platform::Persistent* object;
         const platform::PropertyInfo* property;
         std::string name;
+        // The property entry, for the message and offset of a refusal.
+        std::string component;
+        std::string path;
+        std::uint64_t offset;
+    };
+    // The property entry being read.
+    struct Entry {
+        std::string component;
+        std::string path;
+        std::uint64_t offset = 0;
     };
     // A record whose body is being read.
     struct OpenRecord {
@@ -115,6 +127,9 @@ private:
     std::unordered_set<const platform::Component*> m_inLoaded; // m_loaded, once indexed
     bool m_loadedIndexed = false;
     std::vector<PendingReference> m_pending;
+    Entry m_entry;
+    std::uint64_t m_item = 0; // where the item being read starts
+    std::string m_skipped; // a text that skipText measures
 };
 
 } // namespace velmora::stream

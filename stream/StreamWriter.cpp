@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace velmora::stream {
 
@@ -38,15 +39,33 @@ void StreamWriter::writeRoot(Component& root)
 
 void StreamWriter::finish() { flush(); }
 
+// Records nest as deep as the tree does; the records still open are kept on
+// an explicit stack, so that a menu nested hundreds of thousands of entries
+// deep is written like any other instead of exhausting the call stack.
 void StreamWriter::writeRecord(Component& component)
 {
-    writeShortString(component.classInfo().name);
-    writeShortString(component.name());
-    writeProperties(component, {});
-    writeTag(ValueTag::End);
-    for (Component* child : component.streamChildren(*m_root))
-        writeRecord(*child);
-    writeTag(ValueTag::End);
+    struct OpenRecord {
+        std::vector<Component*> children;
+        std::size_t next = 0;
+    };
+    std::vector<OpenRecord> open;
+    auto begin = [&](Component& c) {
+        writeShortString(c.classInfo().name);
+        writeShortString(c.name());
+        writeProperties(c, {});
+        writeTag(ValueTag::End);
+        open.push_back({c.streamChildren(*m_root)});
+    };
+    begin(component);
+    while (!open.empty()) {
+        OpenRecord& record = open.back();
+        if (record.next < record.children.size()) {
+            begin(*record.children[record.next++]); // `record` is stale from here on.
+        } else {
+            writeTag(ValueTag::End);
+            open.pop_back();
+        }
+    }
 }
 
 void StreamWriter::writeProperties(const Persistent& object, const std::string& prefix)
@@ -180,29 +199,79 @@ void StreamWriter::writeIdent(std::string_view name)
     writeShortString(name);
 }
 
+namespace {
+
+// Texts are converted a piece at a time, so that a long text (a caption of
+// many megabytes, a memo's line) never stands in memory in a second form.
+constexpr std::size_t pieceSize = 4096;
+
+template <typename Take>
+void forEachPiece(std::string_view text, Take&& take)
+{
+    for (std::size_t at = 0; at < text.size(); at += pieceSize)
+        take(text.substr(at, pieceSize));
+}
+
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The UTF-8 form of each single byte, so that a line of a large document is
+// encoded by table lookups rather than through UTF-16 and back.
+struct Utf8Forms {
+    std::array<std::array<char, 3>, 256> bytes{};
+    std::array<std::uint8_t, 256> length{};
+};
+
+const Utf8Forms& utf8Forms()
+{
+    static const Utf8Forms forms = [] {
+        Utf8Forms f;
+        for (int b = 0; b < 256; ++b) {
+            // NOTE: every byte of the code page is one character of the basic
+            // plane, so its UTF-8 form has at most three bytes.
+            const std::string u = platform::toUtf8(std::string(1, static_cast<char>(b)));
+            f.length[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(std::min<std::size_t>(u.size(), 3));
+            std::copy_n(u.begin(), f.length[static_cast<std::size_t>(b)], f.bytes[static_cast<std::size_t>(b)].begin());
+        }
+        return f;
+    }();
+    return forms;
+}
+
+} // namespace
+
 // Text properties: UTF-16 when that is no longer than UTF-8 (an empty text
 // too), else single-byte text for plain ASCII, else UTF-8. So text the code
 // page cannot show in another one still travels without loss.
 void StreamWriter::writeText(std::string_view text)
 {
-    std::u16string wide = platform::toUtf16(text);
-    std::string utf8 = platform::utf8FromUtf16(wide);
-    if (utf8.size() >= 2 * wide.size()) {
+    std::size_t units = 0;
+    std::size_t utf8Bytes = 0;
+    forEachPiece(text, [&](std::string_view piece) {
+        std::u16string wide = platform::toUtf16(piece);
+        units += wide.size();
+        utf8Bytes += platform::utf8FromUtf16(wide).size();
+    });
+    if (utf8Bytes >= 2 * units) {
         writeTag(ValueTag::Utf16);
-        writeLongLength(wide.size());
-        for (char16_t unit : wide)
-            writeLittleEndian(unit, 2);
+        writeLongLength(units);
+        forEachPiece(text, [&](std::string_view piece) {
+            for (char16_t unit : platform::toUtf16(piece))
+                writeLittleEndian(unit, 2);
+        });
         return;
     }
-    writeSingleByteText(text, utf8);
+    writeSingleByteText(text);
 }
 
 // String-list lines and characters: never UTF-16, so an empty line is 06 00.
-void StreamWriter::writeStringLine(std::string_view line) { writeSingleByteText(line, platform::toUtf8(line)); }
+void StreamWriter::writeStringLine(std::string_view line) { writeSingleByteText(line); }
 
-void StreamWriter::writeSingleByteText(std::string_view text, std::string_view utf8)
+void StreamWriter::writeSingleByteText(std::string_view text)
 {
-    if (text == utf8) {
+    if (isAscii(text)) {
         if (text.size() <= MaxShortString) {
             writeTag(ValueTag::Text8);
             writeShortString(text);
@@ -213,9 +282,24 @@ void StreamWriter::writeSingleByteText(std::string_view text, std::string_view u
         }
         return;
     }
+    const Utf8Forms& forms = utf8Forms();
+    std::size_t utf8Bytes = 0;
+    for (char c : text)
+        utf8Bytes += forms.length[static_cast<unsigned char>(c)];
     writeTag(ValueTag::Utf8);
-    writeLongLength(utf8.size());
-    writeBytes(utf8);
+    writeLongLength(utf8Bytes);
+    forEachPiece(text, [&](std::string_view piece) {
+        // Each form is copied whole, three bytes, and the end moves by its
+        // length: no call per character.
+        char encoded[3 * pieceSize + 3];
+        char* next = encoded;
+        for (char c : piece) {
+            const auto b = static_cast<unsigned char>(c);
+            std::memcpy(next, forms.bytes[b].data(), 3);
+            next += forms.length[b];
+        }
+        writeBytes(encoded, static_cast<std::size_t>(next - encoded));
+    });
 }
 
 void StreamWriter::writeListBegin() { writeTag(ValueTag::ListBegin); }

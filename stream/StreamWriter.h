@@ -63,7 +63,7 @@ private:
     std::string referenceText(const platform::Component& component) const;
 
     void writeText(std::string_view text);
-    void writeSingleByteText(std::string_view text, std::string_view utf8);
+    void writeSingleByteText(std::string_view text);
     void writeSet(const platform::PropertyInfo& property, std::int64_t mask);
     void writeShortString(std::string_view text);
     void writeLongLength(std::size_t length);

@@ -51,6 +51,8 @@ void TForm1::beforeDestruction()
         preserve::preserveWindow(*this, preservationFile());
 }
 
+bool TForm1::dropsReadText(const TMemo& memo) const { return &memo == Memo1; }
+
 void TForm1::FormCreate(Component*)
 {
     Memo1->clear();

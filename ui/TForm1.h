@@ -48,6 +48,8 @@ public:
 
     // Hides the window, then writes the preservation file.
     void beforeDestruction() override;
+    // Memo1: the creation handler empties it right after the window is read.
+    bool dropsReadText(const platform::TMemo& memo) const override;
 
     const std::string& dossierPreserve() const { return m_dossierPreserve; }
     std::string preservationFile() const;

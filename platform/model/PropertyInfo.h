@@ -62,6 +62,8 @@ struct PropertyInfo {
     // owner always holds, or a reference to a component (null for none).
     std::function<Persistent*(const Persistent&)> getObject;
     std::function<void(Persistent&, Component*)> setReference;
+    // For a reference: whether the component is of the property's class.
+    std::function<bool(const Component&)> takesReference;
     bool nestedWritable = false;
 
     bool readable() const;
@@ -182,7 +184,8 @@ PropertyInfo nested(std::string name, N& (C::*get)(), Stored stored = Stored::al
 }
 
 // A reference to another component, written by name. A component of another
-// class than the property's is not taken: the property is left without one.
+// class than the property's is not taken: the property is left without one
+// (a stream's reader refuses it first).
 template <class C, class T>
 PropertyInfo reference(std::string name, T* (C::*get)() const, void (C::*set)(T*), Stored stored = Stored::always())
 {
@@ -190,6 +193,7 @@ PropertyInfo reference(std::string name, T* (C::*get)() const, void (C::*set)(T*
     p.stored = std::move(stored);
     p.getObject = [get](const Persistent& o) -> Persistent* { return (static_cast<const C&>(o).*get)(); };
     p.setReference = [set](Persistent& o, Component* c) { (static_cast<C&>(o).*set)(dynamic_cast<T*>(c)); };
+    p.takesReference = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     return p;
 }
 

@@ -14,13 +14,8 @@ const ClassInfo& TStrings::staticClassInfo()
         // The lines travel as one list of texts, written only when there is a line.
         c.customs = {{
             "Strings",
-            [](const Persistent& o) { return !static_cast<const TStrings&>(o).strings().empty(); },
-            [](const Persistent& o, ValueWriter& w) {
-                w.writeListBegin();
-                for (const std::string& line : static_cast<const TStrings&>(o).strings())
-                    w.writeStringLine(line);
-                w.writeListEnd();
-            },
+            [](const Persistent& o) { return static_cast<const TStrings&>(o).hasStrings(); },
+            [](const Persistent& o, ValueWriter& w) { static_cast<const TStrings&>(o).writeStrings(w); },
             [](Persistent& o, ValueReader& r) { static_cast<TStrings&>(o).readStrings(r); },
         }};
         return c;
@@ -29,6 +24,14 @@ const ClassInfo& TStrings::staticClassInfo()
 }
 
 const ClassInfo& TStrings::classInfo() const { return staticClassInfo(); }
+
+void TStrings::writeStrings(ValueWriter& writer) const
+{
+    writer.writeListBegin();
+    for (const std::string& line : strings())
+        writer.writeStringLine(line);
+    writer.writeListEnd();
+}
 
 void TStrings::readStrings(ValueReader& reader)
 {

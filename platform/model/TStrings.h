@@ -20,8 +20,10 @@ public:
 
     virtual std::vector<std::string> strings() const { return m_lines; }
     virtual void setStrings(std::vector<std::string> lines) { m_lines = std::move(lines); }
-    // The lines as a stream holds them: a list of texts. The stream's reader
-    // fails as its methods say.
+    // The lines as a stream holds them: a list of texts, written only when
+    // there is a line. The stream's reader fails as its methods say.
+    virtual bool hasStrings() const { return !strings().empty(); }
+    virtual void writeStrings(ValueWriter& writer) const;
     virtual void readStrings(ValueReader& reader);
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     virtual bool readBoolean() = 0;                // False or True
     virtual std::string readText() = 0;            // any text tag, as single-byte text
     virtual void appendText(std::string& out) = 0; // the same, appended to out
+    // Reads a text value as appendText does, failing the same way, but keeps
+    // none of it: the length the single-byte text would have.
+    virtual std::size_t skipText() = 0;
     virtual void readListBegin() = 0;              // requires ListBegin
     virtual void readListEnd() = 0;                // requires End
     virtual bool atListEnd() = 0;                  // the next tag is End

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace velmora::platform {
@@ -140,6 +141,30 @@ void appendFromUtf8(std::string& out, std::string_view utf8, CodePage page)
         *next++ = mapped == 0 ? '?' : static_cast<char>(mapped);
     }
     out.resize(static_cast<std::size_t>(next - out.data()));
+}
+
+std::size_t lengthFromUtf8(std::string_view utf8)
+{
+    // The steps of appendFromUtf8, one character each; plain ASCII, the most
+    // of a document, is passed over eight bytes at a time.
+    std::size_t length = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        std::uint64_t word = 0;
+        if (pos + 8 <= utf8.size()) {
+            std::memcpy(&word, utf8.data() + pos, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                pos += 8;
+                length += 8;
+                continue;
+            }
+        }
+        if (static_cast<std::uint8_t>(utf8[pos]) < 0x80)
+            ++pos;
+        else
+            decodeUtf8(utf8, pos);
+        ++length;
+    }
+    return length;
 }
 
 CodePage codePageForCharset(int charset)

@@ -43,6 +43,9 @@ std::string toUtf8(std::string_view bytes, CodePage page = CodePage::Windows1252
 std::string fromUtf8(std::string_view utf8, CodePage page = CodePage::Windows1252);
 // fromUtf8, appended to `out` with no UTF-16 text in between.
 void appendFromUtf8(std::string& out, std::string_view utf8, CodePage page = CodePage::Windows1252);
+// How many bytes fromUtf8 gives for `utf8` (one per character, whatever the
+// page), found without making them.
+std::size_t lengthFromUtf8(std::string_view utf8);
 
 // The code page a font character set draws through. The values are those a
 // font's Charset property holds; ANSI_CHARSET, DEFAULT_CHARSET and every set

@@ -1,15 +1,37 @@
 #include "platform/widgets/MemoLines.h"
 
 #include "platform/edit/GapBuffer.h"
+#include "platform/widgets/TForm.h"
 #include "platform/widgets/TMemo.h"
 
 namespace velmora::platform {
 
 std::vector<std::string> MemoLines::strings() const { return m_memo.lineTexts(); }
 
+bool MemoLines::hasStrings() const { return m_memo.lineCount() > 0; }
+
+void MemoLines::writeStrings(ValueWriter& writer) const
+{
+    writer.writeListBegin();
+    m_memo.forEachLineText([&](std::string_view line) { writer.writeStringLine(line); });
+    writer.writeListEnd();
+}
+
 void MemoLines::readStrings(ValueReader& reader)
 {
     // NOTE: each line is followed by a line break, as in setStrings.
+    const auto* form = dynamic_cast<const TForm*>(m_memo.owner());
+    if (form && form->dropsReadText(m_memo)) {
+        std::size_t size = 0;
+        reader.readListBegin();
+        while (!reader.atListEnd()) {
+            size += reader.skipText() + 2;
+            if (size > TMemo::capacity)
+                throw MemoCapacityError();
+        }
+        reader.readListEnd();
+        return;
+    }
     std::string text;
     reader.readListBegin();
     while (!reader.atListEnd()) {

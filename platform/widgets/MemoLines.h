@@ -14,8 +14,12 @@ public:
 
     std::vector<std::string> strings() const override;
     void setStrings(std::vector<std::string> lines) override;
-    // Straight into the memo's text, line by line: a preservation file may
-    // hold a whole large document, which is then never a list of strings.
+    // Straight from and into the memo's text, line by line: a preservation
+    // file may hold a whole large document, which is then never a list of
+    // strings. A memo whose window drops the text it reads (TForm says)
+    // only checks the lines, failing as their reading would, and keeps none.
+    bool hasStrings() const override;
+    void writeStrings(ValueWriter& writer) const override;
     void readStrings(ValueReader& reader) override;
 
 private:

@@ -40,15 +40,29 @@ void MenuEntries::clear()
         remove(m_items.back());
 }
 
+// Menu order, sub-entries included: depth first, with the lists still being
+// searched on an explicit stack, since a menu may nest deeper than the call
+// stack reaches.
 TMenuItem* MenuEntries::findShortCut(int shortCut) const
 {
     if (shortCut == 0)
         return nullptr;
-    for (TMenuItem* item : m_items) {
+    struct Open {
+        const std::vector<TMenuItem*>* items;
+        std::size_t next;
+    };
+    std::vector<Open> open{{&m_items, 0}};
+    while (!open.empty()) {
+        Open& list = open.back();
+        if (list.next == list.items->size()) {
+            open.pop_back();
+            continue;
+        }
+        TMenuItem* item = (*list.items)[list.next++];
         if (item->shortCut() == shortCut)
             return item;
-        if (TMenuItem* found = item->entries().findShortCut(shortCut))
-            return found;
+        if (!item->entries().items().empty())
+            open.push_back({&item->entries().items(), 0}); // `list` is stale from here on.
     }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TWinControl.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -119,6 +120,22 @@ void TControl::applyFont()
         w->setFont(toQFont(m_font));
 }
 
+namespace {
+
+// Each new widget leaves events queued (layout, polish), and Qt searches the
+// whole queue when it queues another that it may merge: a window read with
+// thousands of controls before the event loop runs would cost the square of
+// their number. The queue is delivered after every so many controls that a
+// window takes in; a window of a few controls never sees it.
+void deliverInBatches(std::size_t controls)
+{
+    constexpr std::size_t batch = 256;
+    if (controls % batch == 0)
+        QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
+
 void TControl::setParent(TWinControl* parent)
 {
     if (m_parent == parent)
@@ -130,7 +147,8 @@ void TControl::setParent(TWinControl* parent)
         m_parent->insertControl(this);
         parentFontChanged();
         placeWidget();
-        m_parent->realign();
+        m_parent->alignControl(this);
+        deliverInBatches(m_parent->controls().size());
     } else if (QWidget* w = widget(); w && w->parentWidget()) {
         w->hide();
         w->setParent(nullptr);
@@ -139,7 +157,7 @@ void TControl::setParent(TWinControl* parent)
 
 void TControl::attachToParent(Component* parent)
 {
-    if (auto* window = dynamic_cast<TWinControl*>(parent))
+    if (auto* window = dynamic_cast<TWinControl*>(parent); window && window->holdsControls())
         setParent(window);
 }
 
@@ -147,7 +165,7 @@ void TControl::loaded()
 {
     Component::loaded();
     if (m_parent)
-        m_parent->realign();
+        m_parent->alignControl(this);
 }
 
 const ClassInfo& TControl::staticClassInfo()

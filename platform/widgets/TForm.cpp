@@ -54,8 +54,16 @@ TForm::TForm(Component* owner)
 TForm::~TForm()
 {
     WindowList::instance().remove(this);
-    if (m_window)
-        m_window->hide();
+    // The window's widgets go first, all in one pass: taken out of the
+    // window one by one, as each control's end would do, every one of them
+    // would walk the window's focus chain, and a window of many controls
+    // would take the square of their number to go. The controls find their
+    // widgets gone.
+    if (FormWindow* window = m_window) {
+        window->hide();
+        m_window = nullptr;
+        delete window;
+    }
     destroyComponents();
 }
 
@@ -110,11 +118,16 @@ void TForm::applyWindowFlags()
         m_window->show();
 }
 
+// A title bar shows a few hundred characters, and the window system refuses
+// a title of megabytes (the window would never be shown): it is given the
+// caption's start, and the caption itself stays whole.
+constexpr std::size_t maxTitleLength = 4096;
+
 void TForm::setCaption(const std::string& caption)
 {
     m_caption = caption;
     if (m_window)
-        m_window->setWindowTitle(toQString(caption));
+        m_window->setWindowTitle(toQString(std::string_view(caption).substr(0, maxTitleLength)));
 }
 
 int TForm::clientWidth() const { return clientOf(outerRect(), frame()).width; }

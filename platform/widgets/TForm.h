@@ -14,6 +14,7 @@ namespace velmora::platform {
 
 class TMainMenu;
 class TMenuItem;
+class TMemo;
 class FormWindow;
 
 // A top-level window. Left, Top, Width and Height are its outer frame, title
@@ -98,6 +99,10 @@ public:
     void doCreate();
     // Runs once before the application destroys the window: hides it.
     virtual void beforeDestruction();
+
+    // True for a memo of the window whose text, read from a stream, the
+    // window empties at once: that text is checked, not kept.
+    virtual bool dropsReadText(const TMemo&) const { return false; }
 
     QWidget* clientWidget() const override;
     std::vector<Component*> streamChildren(const Component& root) const override;

@@ -2,6 +2,7 @@
 
 #include "platform/model/ClassInfo.h"
 #include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/qt/ActionList.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -11,20 +12,17 @@ namespace velmora::platform {
 
 struct TMainMenu::QtSide {
     QPointer<QMenuBar> bar;
+    ActionList actions;
+    explicit QtSide(QMenuBar* menuBar) : bar(menuBar), actions(menuBar) {}
 };
 
 TMainMenu::TMainMenu(Component* owner)
-    : Component(owner), m_qt(new QtSide),
+    : Component(owner), m_qt(new QtSide(new QMenuBar())),
       m_entries(this, {[this](TMenuItem* item, TMenuItem* next) {
-                           if (QMenuBar* bar = menuBar())
-                               bar->insertAction(next ? next->action() : nullptr, item->action());
+                           m_qt->actions.place(item->action(), next ? next->action() : nullptr);
                        },
-                       [this](TMenuItem* item) {
-                           if (QMenuBar* bar = menuBar())
-                               bar->removeAction(item->action());
-                       }})
+                       [this](TMenuItem* item) { m_qt->actions.take(item->action()); }})
 {
-    m_qt->bar = new QMenuBar();
     m_qt->bar->setNativeMenuBar(false);
 }
 
@@ -32,8 +30,9 @@ TMainMenu::~TMainMenu()
 {
     destroyComponents();
     m_entries.clear();
-    delete m_qt->bar.data();
+    QMenuBar* bar = m_qt->bar.data();
     delete m_qt;
+    delete bar;
 }
 
 QMenuBar* TMainMenu::menuBar() const { return m_qt->bar.data(); }

@@ -70,16 +70,37 @@ int TMemo::lineCount() const { return static_cast<int>(m_view->model().lineCount
 
 std::vector<std::string> TMemo::lineTexts() const
 {
+    std::vector<std::string> result;
+    forEachLineText([&](std::string_view line) { result.emplace_back(line); });
+    return result;
+}
+
+void TMemo::forEachLineText(const std::function<void(std::string_view)>& take) const
+{
     edit::EditModel& model = m_view->model();
     const std::size_t count = model.lineCount();
     edit::DisplayLines& display = model.display();
-    std::vector<std::string> result;
-    result.reserve(count);
+    const edit::GapBuffer& bytes = model.buffer();
+    std::string joined; // a line that straddles the buffer's gap
+    std::size_t readBack = 0;
     for (std::size_t line = 0; line < count; ++line) {
         const std::size_t start = display.start(line);
-        result.push_back(model.textOf(start, std::min(display.end(line), start + maxLineLength)));
+        const std::size_t end = std::min(display.end(line), start + maxLineLength);
+        // A text near the capacity wrapped into short lines would come back
+        // longer than the memo holds, and the stream would be refused at
+        // every later reading: the lines stop where it would.
+        readBack += end - start + 2;
+        if (readBack > capacity)
+            return;
+        const edit::GapBuffer::Runs runs = bytes.runs(start, end);
+        if (runs.second.empty()) {
+            take(runs.first);
+        } else {
+            joined.assign(runs.first);
+            joined.append(runs.second);
+            take(joined);
+        }
     }
-    return result;
 }
 
 void TMemo::setCaretToLine(int line)

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -65,7 +67,13 @@ public:
     // line is not counted, so an empty control has none.
     int lineCount() const;
     // The same lines' texts, each cut to 4096 characters: the memo's Lines.
+    // No more of them are given than a memo takes back when a stream holding
+    // them is read, where each line gains a line break: the first lines
+    // whose lengths, two more each, add up to at most `capacity`.
     std::vector<std::string> lineTexts() const;
+    // The same lines one by one, straight from the text: a line is a view
+    // that lasts until the next call.
+    void forEachLineText(const std::function<void(std::string_view)>& take) const;
     // Puts the caret at the start of display line `line` (0 is the first;
     // a line past either end is taken as the nearest one) and scrolls it
     // into view.
@@ -105,6 +113,10 @@ public:
     void setWantTabs(bool want);
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool wrap);
+
+    // The text fills the control: a control inside it would hide the text
+    // it covers, so a stream that puts one there is refused.
+    bool holdsControls() const override { return false; }
 
     EventBinding onChange;
     EventBinding onDragDrop;

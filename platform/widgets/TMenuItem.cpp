@@ -5,30 +5,36 @@
 #include "platform/widgets/EventGuard.h"
 #include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TMainMenu.h"
+#include "platform/widgets/qt/ActionList.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+
+#include <memory>
 
 namespace velmora::platform {
 
 struct TMenuItem::QtSide {
     QPointer<QAction> action;
     QPointer<QMenu> subMenu;
+    std::unique_ptr<ActionList> subActions; // with the drop-down
 };
 
 TMenuItem::TMenuItem(Component* owner)
     : Component(owner), m_qt(new QtSide),
       m_entries(nullptr, {[this](TMenuItem* item, TMenuItem* next) {
-                              subMenu()->insertAction(next ? next->action() : nullptr, item->action());
+                              subMenu();
+                              m_qt->subActions->place(item->action(), next ? next->action() : nullptr);
                           },
                           [this](TMenuItem* item) {
-                              if (!m_qt->subMenu)
+                              if (!m_qt->subActions)
                                   return;
-                              m_qt->subMenu->removeAction(item->action());
+                              m_qt->subActions->take(item->action());
                               // An entry without sub-entries opens no drop-down.
                               if (items().empty()) {
                                   m_qt->action->setMenu(nullptr);
+                                  m_qt->subActions.reset();
                                   delete m_qt->subMenu.data();
                               }
                           }})
@@ -42,6 +48,7 @@ TMenuItem::~TMenuItem()
     destroyComponents();
     m_entries.clear();
     detach();
+    m_qt->subActions.reset();
     delete m_qt->subMenu.data();
     delete m_qt->action.data();
     delete m_qt;
@@ -150,6 +157,7 @@ QMenu* TMenuItem::subMenu()
         // Opening a drop-down counts as choosing its entry.
         QObject::connect(m_qt->subMenu, &QMenu::aboutToShow, [this] { runGuarded([this] { click(); }); });
         m_qt->action->setMenu(m_qt->subMenu);
+        m_qt->subActions = std::make_unique<ActionList>(m_qt->subMenu);
     }
     return m_qt->subMenu;
 }

@@ -63,12 +63,14 @@ int TWinControl::clientHeight() const { return height(); }
 
 void TWinControl::realign()
 {
-    if (!alignsControls())
-        return;
-    for (TControl* c : m_controls) {
-        if (c->align() == alClient)
-            c->setBounds(0, 0, clientWidth(), clientHeight());
-    }
+    for (TControl* c : m_controls)
+        alignControl(c);
+}
+
+void TWinControl::alignControl(TControl* control)
+{
+    if (alignsControls() && control->align() == alClient)
+        control->setBounds(0, 0, clientWidth(), clientHeight());
 }
 
 void TWinControl::applyTabOrder()

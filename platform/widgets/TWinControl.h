@@ -30,9 +30,15 @@ public:
     virtual int clientWidth() const;
     virtual int clientHeight() const;
 
-    // Lays out the aligned controls in the client area, once there is one.
+    // Lays out the aligned controls in the client area, once there is one;
+    // alignControl lays out one of them, as a control that joins or ends
+    // its loading needs (the others keep their places).
     void realign();
+    void alignControl(TControl* control);
     virtual bool alignsControls() const { return true; }
+    // Whether controls may be placed inside it; one that shows its own
+    // content all over (an edit control) holds none.
+    virtual bool holdsControls() const { return true; }
     // Gives the windowed controls the Qt tab chain of their tab orders.
     void applyTabOrder();
 

@@ -58,5 +58,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The leak reports of the system libraries behind Qt are suppressed by the
 # application object itself in a sanitized build.
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-exec "$build/tests/fuzz/$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+# The generated seeds reach 4 MB (deep and wide trees, long texts); without
+# a length of its own, libFuzzer would cut every seed to a mebibyte.
+exec "$build/tests/fuzz/$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4194304 \
     -dict="$here/stream.dict" -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 "$work"

@@ -53,6 +53,18 @@ std::size_t recordStart(const std::string& bytes, const std::string& className, 
     return at;
 }
 
+// The written file with Memo1's record taken out and put in again where
+// `at` says in what is left.
+std::string withMemo1MovedTo(const std::function<std::size_t(const std::string&)>& at)
+{
+    std::string bytes = writtenFile();
+    const std::size_t start = recordStart(bytes, "TMemo", "Memo1");
+    const std::size_t end = recordStart(bytes, "TMemo", "Memo2");
+    const std::string memo = bytes.substr(start, end - start);
+    bytes.erase(start, end - start);
+    return bytes.insert(at(bytes), memo);
+}
+
 struct DamagedFile {
     const char* what;
     std::function<std::string()> bytes;
@@ -134,15 +146,7 @@ const DamagedFile damagedFiles[] = {
     // A control's record inside the menu's or the timer's: no control of the
     // window, so the file written at the end would lack it.
     {"the edit control inside the menu",
-     [] {
-         std::string bytes = writtenFile();
-         std::size_t start = recordStart(bytes, "TMemo", "Memo1");
-         std::size_t end = recordStart(bytes, "TMemo", "Memo2");
-         std::string memo = bytes.substr(start, end - start);
-         bytes.erase(start, end - start);
-         std::size_t firstEntry = recordStart(bytes, "TMenuItem", "Fichier1");
-         return bytes.insert(firstEntry, memo);
-     },
+     [] { return withMemo1MovedTo([](const std::string& rest) { return recordStart(rest, "TMenuItem", "Fichier1"); }); },
      "Cannot place Memo1 inside MainMenu1"},
     {"an undeclared edit control inside the timer",
      [] {
@@ -150,6 +154,25 @@ const DamagedFile damagedFiles[] = {
          return bytes.insert(bytes.size() - 2, str("TMemo") + str("Extra") + std::string(2, '\0'));
      },
      "Cannot place Extra inside Timer1"},
+    // The edit control inside the hidden one: the window would show no edit
+    // area, and be written back so.
+    {"the edit control inside the hidden one",
+     [] {
+         // Memo2's children end just before the menu's record.
+         return withMemo1MovedTo([](const std::string& rest) { return recordStart(rest, "TMainMenu", "MainMenu1") - 1; });
+     },
+     "Cannot place Memo1 inside Memo2"},
+    // References of the wrong class: the window would lose its menu bar, or
+    // the entry, in this run and in every file written after it.
+    {"the menu naming the edit control",
+     [] { return replacedOnce(writtenFile(), entryName("Menu") + "\x07\x09MainMenu1", entryName("Menu") + "\x07\x05Memo1"); },
+     "Error reading Form1.Menu: Invalid property value"},
+    {"the window menu naming the edit control",
+     [] { return replacedOnce(writtenFile(), entryName("WindowMenu") + "\x07\x07Ovrire1", entryName("WindowMenu") + "\x07\x05Memo1"); },
+     "Error reading Form1.WindowMenu: Invalid property value"},
+    {"the active control naming the menu",
+     [] { return replacedOnce(writtenFile(), entryName("ActiveControl") + "\x07\x05Memo1", entryName("ActiveControl") + "\x07\x09MainMenu1"); },
+     "Error reading Form1.ActiveControl: Invalid property value"},
 };
 
 class DamagedPreservationFile : public ::testing::TestWithParam<DamagedFile> {};
@@ -203,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedPreservationFile, ::testing::ValuesIn(dam
                              return name;
                          });
 
-// The failure of a damaged value is found right after the value's tag, and
-// the box names it a file that cannot be read; an unknown class has a kind
+// The failure of a damaged value points at the start of its entry, and the
+// box names it a file that cannot be read; an unknown class has a kind
 // of its own.
 TEST(DamagedPreservationFileKind, TellsTheKindAndWhereTheFailureWasFound)
 {
@@ -218,7 +241,7 @@ TEST(DamagedPreservationFileKind, TellsTheKindAndWhereTheFailureWasFound)
     } cases[] = {
         {"a text where the font height goes", bytes,
          "The preservation file cannot be read: it is damaged or was not written by this program",
-         writtenFile().find(from) + entryName("Font.Height").size() + 1},
+         writtenFile().find(from)},
         {"another window's layout", velmora::ui::builtInLayoutStream("TOKBOTTOMDLG").value(),
          "The preservation file names a class the window does not know", std::nullopt},
     };

@@ -302,14 +302,21 @@ TEST(Restart, WithoutTheFileTheLayoutComesBack)
 }
 
 // velmora-stream's main-window layout, built without a program folder, is
-// the very layout the program's start builds when there is no file.
+// the very layout the program's start builds when there is no file; the
+// block holds Memo2's one empty line in the UTF-16 form, which the writer
+// writes as 06 00.
 TEST(BuiltInLayout, IsTheOneTheStartBuildsWithoutAFile)
 {
     ProgramFolderForTest folder;
     ui::TForm1 form(nullptr, folder.path());
     MemorySink sink;
     stream::StreamWriter(sink).writeRoot(form);
-    EXPECT_EQ(sink.take(), form1LayoutStream());
+    const std::string memo2Line = "\x0DLines.Strings\x01";
+    std::string layout = form1LayoutStream();
+    const std::size_t at = layout.find(memo2Line, layout.find("\x05TMemo\x05Memo2"));
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(velmora::test::hex(layout.substr(at + memo2Line.size(), 6)), "12 00 00 00 00 00 ");
+    EXPECT_EQ(sink.take(), layout.replace(at + memo2Line.size(), 5, std::string("\x06\x00", 2)));
 }
 
 // A file may bind the window's creation to a handler that needs the About

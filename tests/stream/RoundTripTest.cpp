@@ -93,3 +93,37 @@ TEST(RoundTripText, EveryByteValueSurvives)
 
 } // namespace
 } // namespace velmora::stream::test
+
+namespace velmora::stream::test {
+namespace {
+
+// Menu entries nested far deeper than a call stack per level reaches, and
+// as many side by side: read, then written back to the same bytes. A writer
+// that recursed per level ended in a crash at every quit.
+TEST(RoundTripShape, DeepAndWideMenusAreWrittenBack)
+{
+    FakeWindow::registerClasses();
+    const std::size_t count = 200000;
+    const std::string item = str("TFakeMenuItem") + str("") + entry("Caption", text8("e")) + end;
+    std::string deep = str("TFakeMenu") + str("Menu") + end;
+    std::string wide = deep;
+    for (std::size_t i = 0; i < count; ++i) {
+        deep += item;
+        wide += item + end;
+    }
+    deep += std::string(count + 1, '\0');
+    wide += end;
+    for (const std::string& menu : {deep, wide}) {
+        const std::string stream = signature + str("TFakeWindow") + str("Form1") + end + menu + end;
+        FakeWindow window;
+        readTree(window, stream);
+        const std::string written = writeTree(window);
+        FakeWindow copy;
+        readTree(copy, written);
+        EXPECT_EQ(copy.components().size(), count + 1);
+        EXPECT_TRUE(writeTree(copy) == written);
+    }
+}
+
+} // namespace
+} // namespace velmora::stream::test

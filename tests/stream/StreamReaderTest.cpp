@@ -186,9 +186,10 @@ const ReadCase readCases[] = {
      [](FakeWindow& w) { w.setMenu(new FakeMenu(&w)); }},
     {"Nil clears a reference", withEntry("Menu", bytes({0x0D})), "", [](FakeWindow& w) { EXPECT_EQ(w.menu(), nullptr); },
      [](FakeWindow& w) { w.setMenu(new FakeMenu(&w)); }},
-    {"a reference to a component of another class sets none",
-     windowStream(entry("Menu", symbol("Dialog1")), record("TFakeDialog", "Dialog1")), "",
-     [](FakeWindow& w) { EXPECT_EQ(w.menu(), nullptr); }},
+    // corrupt: a reference to a component of another class would leave the
+    // property without one, and the stream written back without the entry.
+    {"a reference to a component of another class",
+     windowStream(entry("Menu", symbol("Dialog1")), record("TFakeDialog", "Dialog1")), failed("Menu", invalid)},
 
     // ok: records.
     {"a TComponent record is a bare component", windowStream("", record("TComponent", "Bare")), "",
@@ -342,6 +343,44 @@ class ReaderOverFakes : public ::testing::Test {
 protected:
     void SetUp() override { FakeWindow::registerClasses(); }
 };
+
+// A failure points at the start of the item it refuses (the signature, a
+// record, a property entry, an end byte), not past the bytes consumed.
+TEST_F(ReaderOverFakes, AFailurePointsAtTheStartOfTheRefusedItem)
+{
+    const std::size_t head = rootHead().size();
+    const std::string tag = entry("Tag", int8(1));
+    struct Case {
+        const char* what;
+        std::string stream;
+        std::uint64_t offset;
+    } cases[] = {
+        {"a wrong signature", "TPFX" + str("TFakeWindow") + str("Form1") + end + end, 0},
+        {"a root head cut short", signature + bytes({0x0B}) + "TFake", 4},
+        {"a property name cut short", rootHead() + bytes({0x05}) + "Ta", head},
+        {"the first entry's value", rootHead() + entry("Tag", text8("x")) + end + end, head},
+        {"the second entry's value", rootHead() + tag + entry("Tag", text8("x")) + end + end, head + tag.size()},
+        {"an unknown property", rootHead() + tag + entry("Nope", int8(1)) + end + end, head + tag.size()},
+        {"a record of an unknown class", rootHead() + end + record("TNope", "A") + end, head + 1},
+        {"a record after another", rootHead() + end + record("TComponent", "A") + record("TNope", "B") + end,
+         head + 1 + record("TComponent", "A").size()},
+        {"a name already taken", rootHead() + end + record("TComponent", "A") + record("TComponent", "a") + end,
+         head + 1 + record("TComponent", "A").size()},
+        {"the last end byte missing", rootHead() + end, head + 1},
+        {"a reference resolved at the end",
+         rootHead() + tag + entry("Menu", symbol("Dialog1")) + end + record("TFakeDialog", "Dialog1") + end,
+         head + tag.size()},
+    };
+    for (const Case& c : cases) {
+        FakeWindow window;
+        try {
+            readTree(window, c.stream);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const ReadError& error) {
+            EXPECT_EQ(error.offset(), c.offset) << c.what << ": " << error.what();
+        }
+    }
+}
 
 // The source stands right after the last byte of the stream once the read
 // is over, whatever the reader buffered ahead; a reader that gave back too

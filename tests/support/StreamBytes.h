@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -33,6 +34,16 @@ inline std::string int8(int value) { return bytes({0x02, value & 0xFF}); }
 
 // A property entry: the name, then the value's bytes.
 inline std::string entry(std::string_view name, const std::string& value) { return str(name) + value; }
+
+// `piece` `count` times over: the records of a wide or deep tree.
+inline std::string repeated(const std::string& piece, std::size_t count)
+{
+    std::string out;
+    out.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
 
 inline const std::string signature = "TPF0";
 inline const std::string end = std::string(1, '\0');

@@ -10,6 +10,7 @@ using velmora::platform::codePageForCharset;
 using velmora::platform::fitsCodePage;
 using velmora::platform::fromUtf16;
 using velmora::platform::fromUtf8;
+using velmora::platform::lengthFromUtf8;
 using velmora::platform::utf16FromUtf8;
 using velmora::platform::toUtf16;
 using velmora::platform::toUtf8;
@@ -153,7 +154,7 @@ TEST(CodePage, Utf8Conveniences)
 // UTF-8 straight to code-page bytes gives what the way through UTF-16
 // gives: catches a character beyond the BMP, an ill-formed sequence or a
 // character the page lacks that comes out other than as one '?', and text
-// appended anywhere but at the end.
+// appended anywhere but at the end; and a measured length that differs.
 TEST(CodePage, Utf8StraightToThePageAgreesWithUtf16)
 {
     const std::string inputs[] = {
@@ -166,6 +167,8 @@ TEST(CodePage, Utf8StraightToThePageAgreesWithUtf16)
             appendFromUtf8(out, utf8, page);
             EXPECT_EQ(out, "before|" + fromUtf16(utf16FromUtf8(utf8), page))
                 << "page " << static_cast<int>(page) << ": " << utf8;
+            // The length measured without decoding is the decoded length.
+            EXPECT_EQ(lengthFromUtf8(utf8), out.size() - 7) << utf8;
         }
     }
 }

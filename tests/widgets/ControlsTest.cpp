@@ -2,6 +2,7 @@
 #include "platform/model/ShortCut.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TEdit.h"
+#include "platform/widgets/TForm.h"
 #include "platform/widgets/TMainMenu.h"
 #include "platform/widgets/TMenuItem.h"
 #include "platform/widgets/TTimer.h"
@@ -19,6 +20,8 @@
 
 #include <functional>
 
+#include <pthread.h>
+
 using namespace velmora::platform;
 
 namespace {
@@ -35,6 +38,119 @@ struct Counter {
                      }};
     EventBinding binding() { return {&target, &info}; }
 };
+
+// A caption of megabytes that a stream may carry: the window is shown with
+// the caption's start in its title bar, and the caption stays whole for the
+// file written at the end.
+TEST(Form, ACaptionOfMegabytesIsShownCutAndKeptWhole)
+{
+    const std::string caption = std::string(16 << 20, 'c') + "fin";
+    TForm form(nullptr);
+    form.setCaption(caption);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.widget()->isVisible());
+    EXPECT_EQ(form.caption(), caption);
+    EXPECT_LE(form.widget()->windowTitle().size(), 4096);
+    EXPECT_TRUE(form.widget()->windowTitle().startsWith(QStringLiteral("ccc")));
+}
+
+// The actions a Qt menu shows, in order, through its chain of "…"
+// drop-downs, and how many widgets the chain has.
+std::vector<QAction*> shownActions(QWidget* widget, int* widgets)
+{
+    std::vector<QAction*> shown;
+    *widgets = 0;
+    while (widget) {
+        ++*widgets;
+        QWidget* next = nullptr;
+        for (QAction* a : widget->actions()) {
+            if (a->menu() && a->text() == QStringLiteral("\u2026"))
+                next = a->menu();
+            else
+                shown.push_back(a);
+        }
+        widget = next;
+    }
+    return shown;
+}
+
+// A menu bar of more entries than one Qt widget holds shows them all, in
+// menu order, through its chain of drop-downs, after entries are added at
+// the end, put in the middle and taken from anywhere; once short again it
+// is one widget. Catches an entry lost or doubled at a run's edge, and a
+// chain left longer than its entries need.
+TEST(MainMenu, ALongMenuShowsEveryEntryInOrder)
+{
+    Component owner;
+    TMainMenu menu(&owner);
+    std::vector<TMenuItem*> entries;
+    auto expectShown = [&](const char* what, int widgets) {
+        std::vector<QAction*> expected;
+        for (TMenuItem* item : menu.items())
+            expected.push_back(item->action());
+        int chain = 0;
+        EXPECT_EQ(shownActions(menu.menuBar(), &chain), expected) << what;
+        EXPECT_EQ(chain, widgets) << what;
+    };
+    for (int i = 0; i < 2500; ++i) {
+        auto* item = new TMenuItem(&owner);
+        item->setCaption("e" + std::to_string(i));
+        menu.entries().add(item);
+    }
+    expectShown("appended", 3);
+    auto* inserted = new TMenuItem(&owner);
+    menu.entries().insert(10, inserted);
+    expectShown("put in near the start", 3);
+    menu.entries().insert(1000, inserted);
+    expectShown("moved to a run's edge", 3);
+    menu.entries().remove(menu.items()[1500]);
+    expectShown("taken from the middle", 3);
+    while (menu.items().size() > 1001)
+        menu.entries().remove(menu.items().back());
+    expectShown("taken from the end down to two runs", 2);
+    while (menu.items().size() > 999)
+        menu.entries().remove(menu.items().front());
+    expectShown("taken from the front down to one run", 1);
+}
+
+// The shortcut search finds an entry nested deeper than a small stack could
+// follow by calling itself per level: run on a thread of 256 KiB, a search
+// that recursed ended in a crash, as the main thread's did for a menu nested
+// 10^6 deep at the first key press.
+TEST(MainMenu, FindsAShortcutNestedDeeperThanTheStackReaches)
+{
+    Component owner;
+    TMainMenu menu(&owner);
+    auto* entry = new TMenuItem(&owner);
+    menu.entries().add(entry);
+    for (int depth = 1; depth < 20000; ++depth) {
+        auto* inner = new TMenuItem(&owner);
+        entry->entries().add(inner);
+        entry = inner;
+    }
+    entry->setShortCut(16462);
+    struct Search {
+        TMainMenu* menu;
+        TMenuItem* found;
+    } search{&menu, nullptr};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* s) -> void* {
+                      auto* search = static_cast<Search*>(s);
+                      search->found = search->menu->findShortCut(16462);
+                      return nullptr;
+                  },
+                  &search),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(search.found, entry);
+}
 
 TEST(Edit, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
 {

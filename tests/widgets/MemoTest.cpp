@@ -1,9 +1,13 @@
+#include "platform/edit/GapBuffer.h"
+#include "platform/io/MemorySink.h"
 #include "platform/io/MemorySource.h"
 #include "platform/model/IdentTables.h"
 #include "platform/widgets/qt/QtConvert.h"
+#include "platform/widgets/TForm.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/qt/EditView.h"
 #include "stream/StreamReader.h"
+#include "stream/StreamWriter.h"
 #include "tests/support/StreamBytes.h"
 
 #include <QAccessible>
@@ -237,6 +241,107 @@ TEST(MemoLines, StreamLinesOfEveryTextFormMakeTheText)
     MemorySource source(stream);
     velmora::stream::StreamReader(source).readRoot(memo);
     EXPECT_EQ(memo.text(), "court\r\n" + longText + "\r\ncaf\xE9 \x80\r\n?\r\n\xE9?\r\n\r\na\r\nb\r\n");
+}
+
+// A window that empties a memo it reads, as the main window's creation
+// handler does: the memo's lines are checked, not kept.
+struct DroppingWindow : TForm {
+    DroppingWindow() : TForm(nullptr) {}
+    bool dropsReadText(const TMemo&) const override { return true; }
+};
+
+std::string memoStream(const std::string& lines)
+{
+    using namespace velmora::test;
+    return signature + str("TMemo") + str("") + entry("Lines.Strings", lines) + end + end;
+}
+
+// What reading the stream into `memo` fails with, or "" when it reads.
+std::string readFailure(TMemo& memo, const std::string& stream)
+{
+    MemorySource source(stream);
+    try {
+        velmora::stream::StreamReader(source).readRoot(memo);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+struct DamagedLinesCase {
+    const char* what;
+    std::string lines;
+    const char* message;
+};
+
+// Lines that are checked rather than kept fail exactly as lines that are
+// read into the text: catches a text form measured but not checked, a cut
+// found in one way of reading and not the other, and a capacity counted
+// differently.
+TEST(MemoLines, CheckedLinesFailAsReadLinesDo)
+{
+    using namespace velmora::test;
+    const std::string wrapped = "Error reading TMemo.Lines.Strings: ";
+    const std::vector<DamagedLinesCase> cases = {
+        // ok
+        {"every text form", bytes({0x01}) + text8("a") + bytes({0x0C}) + le32(300) + std::string(300, 'b') +
+                                bytes({0x14}) + le32(2) + "\xC3\xA9" + bytes({0x12}) + le32(1) + bytes({0xE9, 0}) + end,
+         ""},
+        {"no line", bytes({0x01}) + end, ""},
+        // corrupt
+        {"no list", text8("a"), "Invalid property value"},
+        {"a line that is no text", bytes({0x01}) + int8(5) + end, "Invalid property value"},
+        {"negative length", bytes({0x01, 0x0C}) + le32(-1) + end, "Stream read error"},
+        // past end
+        {"cut inside a short line", bytes({0x01, 0x06, 0x05}) + "ab", "Stream read error"},
+        {"cut inside a long line", bytes({0x01, 0x0C}) + le32(9000) + std::string(5000, 'c'), "Stream read error"},
+        {"cut inside UTF-8", bytes({0x01, 0x14}) + le32(4) + "\xC3", "Stream read error"},
+        {"cut inside UTF-16", bytes({0x01, 0x12}) + le32(2) + bytes({0x41, 0}), "Stream read error"},
+        // The list's end is missing: the ends of the record close it, and the
+        // record's own end is then missing.
+        {"no list end", bytes({0x01}) + text8("a"), "bare"},
+    };
+    for (const DamagedLinesCase& c : cases) {
+        const std::string message = c.message;
+        const std::string expected = message == "bare" ? "Stream read error" : message.empty() ? "" : wrapped + message;
+        TMemo kept(nullptr);
+        EXPECT_EQ(readFailure(kept, memoStream(c.lines)), expected) << c.what;
+        DroppingWindow window;
+        auto* checked = new TMemo(&window);
+        EXPECT_EQ(readFailure(*checked, memoStream(c.lines)), expected) << c.what;
+        EXPECT_TRUE(checked->isEmpty()) << c.what;
+    }
+}
+
+// A document near the memo's capacity, wrapped into short display lines,
+// each of which gains a line break when read back: the lines written must
+// still fit the memo, or the stream would be refused at every later
+// reading with "Text exceeds memo capacity".
+TEST(MemoLines, ADocumentNearTheCapacityWrappedIntoShortLinesReadsBack)
+{
+    ShownMemo shown;
+    shown.memo.setScrollBars(ssVertical);
+    std::string line;
+    while (line.size() < 3998)
+        line += "mot ";
+    line.resize(3998);
+    line += "\r\n";
+    std::string text;
+    text.reserve(velmora::platform::edit::GapBuffer::roomFor(TMemo::capacity));
+    while (text.size() + line.size() <= TMemo::capacity - (std::size_t{1} << 20))
+        text += line;
+    shown.memo.setText(std::move(text));
+    ASSERT_GT(shown.memo.lineCount(), 4 * (TMemo::capacity / line.size()));
+
+    velmora::platform::MemorySink sink;
+    velmora::stream::StreamWriter(sink).writeRoot(shown.memo);
+    shown.memo.clear();
+    const std::string stream = sink.take();
+    DroppingWindow window;
+    auto* back = new TMemo(&window);
+    EXPECT_EQ(readFailure(*back, stream), "");
+    // The lines stop short of the capacity by less than one line.
+    EXPECT_GT(stream.size(), TMemo::capacity - 4096);
 }
 
 const std::string longLine =

@@ -38,11 +38,11 @@ preserve_damaged() {
     [[ $before == "velmora: preservation file $E2E_WORK/Preserve/TForm1.sav" ]] ||
         fail "standard error does not name the preservation file: \"$before\""
     # The kind of failure, the program file and where in the file the read
-    # failed come before: the tag of the font height's value is byte 30.
+    # failed come before: the font height's entry starts at byte 17.
     grep -qx "Application Error: The preservation file cannot be read: .*" "$E2E_WORK/editor.log" ||
         fail "standard error does not tell the kind of failure"
     grep -qxF "Program: $E2E_PROGRAM" "$E2E_WORK/editor.log" || fail "standard error does not name the program file"
-    grep -qxF "Found at byte 30 of the preservation file." "$E2E_WORK/editor.log" ||
+    grep -qxF "Found at byte 17 of the preservation file." "$E2E_WORK/editor.log" ||
         fail "standard error does not tell where the read failed"
     cmp -s "$E2E_WORK/damaged.sav" "$E2E_WORK/Preserve/TForm1.sav" || fail "the damaged file was changed"
 }
