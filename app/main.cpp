@@ -3,6 +3,7 @@
 // Preserve folder of the preservation home.
 
 #include "app/DisplayPlatform.h"
+#include "app/DraftFolder.h"
 #include "app/ProgramFolder.h"
 #include "ui/Program.h"
 
@@ -26,5 +27,5 @@ int main(int, char** argv)
         program = std::make_unique<ui::Program>(qtArgc, qtArgv, ui::Program::Display::Desktop);
     }
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_DESKTOP_ID));
-    return program->runEditor({app::preservationHome(), app::programFile()});
+    return program->runEditor({app::preservationHome(), app::programFile(), app::draftFolder()});
 }

@@ -12,7 +12,9 @@ packages=(
     # Qt 6 Widgets; Qt's Gui package needs the OpenGL headers and libraries at
     # configure time, which libgl-dev brings.
     qt6-base-dev libgl-dev
-    # The X library the window reads the window manager's state through.
+    # The X library: the window reads the window manager's record of its
+    # state through it, and the program learns through it that its display
+    # is gone or that its main window was destroyed.
     libxcb1-dev
     # Qt's own French texts, for the parts of its dialogs the program does not
     # caption itself (the file, colour, print and page-setup dialogs).

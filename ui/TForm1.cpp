@@ -44,6 +44,15 @@ std::string TForm1::preservationFile() const
     return preserve::preservationPath(m_dossierPreserve, classInfo().name);
 }
 
+bool TForm1::hasUnsavedChanges() const { return m_document.hasUnsavedChanges(Memo1->isEmpty()); }
+
+void TForm1::watchDocument(const std::function<void()>& changed, const std::function<void()>& saving)
+{
+    Memo1->setOnTextChanged(changed);
+    m_texteEnregistre.setOnChanged(changed);
+    m_saveStarting = saving;
+}
+
 void TForm1::beforeDestruction()
 {
     TForm::beforeDestruction();

@@ -15,10 +15,20 @@ bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
 EditModel::EditModel() { setText(std::string()); }
 
+bool EditModel::heldSaved()
+{
+    if (!m_holding)
+        return false;
+    m_saved.swap(m_held);
+    dropHeld();
+    return true;
+}
+
 void EditModel::setText(std::string text)
 {
     // The layout's workers read the text: they stop before it goes.
     m_display.invalidate();
+    dropHeld();
     m_saved.beforeWholeReplace(m_text);
     if (hasUniformLineEnds(text))
         m_text.assign(std::move(text));
@@ -31,6 +41,7 @@ void EditModel::setText(std::string text)
 void EditModel::setText(TextBuilder&& text)
 {
     m_display.invalidate();
+    dropHeld();
     m_saved.beforeWholeReplace(m_text);
     text.finish();
     m_text.assign(std::move(text.m_text));
@@ -222,6 +233,8 @@ void EditModel::replace(std::size_t from, std::size_t to, std::string_view bytes
     constexpr std::size_t toldText = std::size_t{64} << 10;
     const std::string removed = m_changed && to - from <= toldText ? m_text.copy(from, to) : std::string();
     m_saved.beforeReplace(m_text, from, to);
+    if (m_holding)
+        m_held.beforeReplace(m_text, from, to);
     m_text.erase(from, to - from);
     m_text.insert(from, bytes);
     m_lines.replace(from, to - from, bytes);

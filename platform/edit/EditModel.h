@@ -2,6 +2,7 @@
 
 #include "platform/edit/Advances.h"
 #include "platform/edit/DisplayLines.h"
+#include "platform/edit/FrozenText.h"
 #include "platform/edit/GapBuffer.h"
 #include "platform/edit/LineIndex.h"
 #include "platform/edit/SavedText.h"
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +70,9 @@ public:
     bool empty() const { return m_text.empty(); }
     char at(std::size_t position) const { return m_text.at(position); }
     const GapBuffer& buffer() const { return m_text; }
+    // The text as it stands, for another thread to read while editing goes
+    // on (see FrozenText): nothing is copied now.
+    std::shared_ptr<FrozenText> freeze() { return std::make_shared<FrozenText>(m_text); }
     const LineIndex& textLines() const { return m_lines; }
     DisplayLines& display() { return m_display; }
     const DisplayLines& display() const { return m_display; }
@@ -118,6 +123,15 @@ public:
     void setSavedText(std::string text) { m_saved.assign(std::move(text)); }
     std::string savedText() const { return m_saved.text(m_text); }
     bool differsFromSaved() const { return m_saved.differsFrom(m_text); }
+    // The text as it stands now, held as the saved text is (what edits
+    // replace is kept) while a write of it goes on in the background; once
+    // the write is done, heldSaved makes it the saved text. Replacing the
+    // whole text meanwhile lets it go: the saved text then stays as it was,
+    // so the document still counts as changed.
+    void holdText() { m_held.markCurrent(m_text), m_holding = true; }
+    // Returns whether the held text became the saved text.
+    bool heldSaved();
+    void dropHeld() { m_holding = false, m_held.assign(std::string()); }
 
     void setOnChanged(Changed changed) { m_changed = std::move(changed); }
 
@@ -143,6 +157,8 @@ private:
 
     GapBuffer m_text;
     SavedText m_saved;
+    SavedText m_held;
+    bool m_holding = false;
     LineIndex m_lines;
     DisplayLines m_display{m_text, m_lines};
     std::size_t m_caret = 0;

@@ -16,7 +16,11 @@ constexpr std::size_t maxLineLength = 4096;
 
 TMemo::TMemo(Component* owner) : TWinControl(owner), m_view(new EditView), m_color(colors::clWindow)
 {
-    QObject::connect(m_view, &EditView::textChanged, m_view, [this] { runGuarded([this] { onChange.fire({this}); }); });
+    QObject::connect(m_view, &EditView::textChanged, m_view, [this] {
+        if (m_textChanged)
+            runGuarded(m_textChanged);
+        runGuarded([this] { onChange.fire({this}); });
+    });
     setWidget(m_view);
     applyWrapping();
     applyColors();
@@ -54,6 +58,20 @@ void TMemo::setText(edit::TextBuilder&& text)
     if (text.size() > capacity)
         throw MemoCapacityError();
     m_view->setText(std::move(text));
+}
+
+std::shared_ptr<edit::FrozenText> TMemo::freezeText() { return m_view->model().freeze(); }
+
+void TMemo::holdText() { m_view->model().holdText(); }
+
+bool TMemo::heldSaved() { return m_view->model().heldSaved(); }
+
+void TMemo::dropHeld() { m_view->model().dropHeld(); }
+
+std::string TMemo::leadingText(std::size_t length) const
+{
+    const edit::EditModel& model = m_view->model();
+    return model.textOf(0, std::min(length, model.size()));
 }
 
 bool TMemo::isEmpty() const { return m_view->model().empty(); }

@@ -9,11 +9,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <string>
 #include <vector>
 
 namespace velmora::platform {
+
+namespace edit {
+class FrozenText;
+} // namespace edit
 
 class EditView;
 
@@ -62,6 +67,21 @@ public:
     std::string savedText() const;
     // Exact: byte for byte, lengths included.
     bool differsFromSaved() const;
+
+    // The text as it stands, for another thread to read while editing goes
+    // on; nothing is copied now (see edit::FrozenText).
+    std::shared_ptr<edit::FrozenText> freezeText();
+    // The text frozen for a write is held as the saved text is until the
+    // write is done; heldSaved then makes it the saved text (see
+    // edit::EditModel::holdText). Returns whether it did.
+    void holdText();
+    bool heldSaved();
+    void dropHeld();
+    // The text's first `length` bytes (all of it when shorter).
+    std::string leadingText(std::size_t length) const;
+    // Told after every change of the text, as OnChange is, for the
+    // program's own use: it is no published event and no file carries it.
+    void setOnTextChanged(std::function<void()> changed) { m_textChanged = std::move(changed); }
 
     // The lines as shown: with wrapping on, the display lines. A final empty
     // line is not counted, so an empty control has none.
@@ -131,6 +151,7 @@ private:
     void restartView();
 
     EditView* m_view;
+    std::function<void()> m_textChanged;
     MemoLines m_lines{*this};
     std::int32_t m_color;
     std::string m_imeName;

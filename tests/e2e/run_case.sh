@@ -298,6 +298,28 @@ type_text() {
     sleep 0.2
 }
 
+# Waits up to five seconds for FILE to exist: Save writes in the background,
+# so a new file is there only a moment after its dialog has closed.
+wait_file() {
+    local deadline=$((SECONDS + 5))
+    until [[ -e $1 ]]; do
+        ((SECONDS < deadline)) || fail "no file $1 within 5 s (folder: $(ls "$(dirname "$1")" | tr '\n' ' '))"
+        sleep 0.05
+    done
+}
+
+# Saves the document as the new file FILE through Ctrl+S (Save As), typing
+# the path over the proposed name, and waits for the file.
+save_as_file() {
+    key ctrl+s
+    focus "$(wait_window 'Enregistrer sous')"
+    key ctrl+a
+    type_text "$1"
+    key Return
+    wait_gone 'Enregistrer sous'
+    wait_file "$1"
+}
+
 # Saves a picture of the whole screen as FILE (a PNG; a relative name goes
 # into E2E_OUT).
 screenshot() {

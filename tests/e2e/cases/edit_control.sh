@@ -32,8 +32,12 @@ edit_control() {
     key ctrl+a
     type_text "$target"
     key Return
-    sleep 1
+    # Save As leaves the title as it was: the save is done once the dialog is
+    # gone and the file holds what was expected (or time is up).
+    wait_gone "$SAVE_TITLE"
     expected=$'le mondeBonjour \r\nune f\xeate'
+    local deadline=$((SECONDS + 5))
+    until cmp -s "$target.txt" <(printf '%s' "$expected") || ((SECONDS >= deadline)); do sleep 0.1; done
     cmp -s "$target.txt" <(printf '%s' "$expected") ||
         fail "the file holds $(od -An -c "$target.txt" | tr -s ' '), expected $(printf '%s' "$expected" | od -An -c | tr -s ' ')"
     focus "$E2E_WINDOW"
