@@ -67,6 +67,10 @@ void TForm1::FormCreate(Component*)
     Memo1->clear();
     markWordWrap();
     prepareTimeFormat();
+    // Cut and Copy follow the selection as soon as it changes, so that
+    // their shortcuts act on the selection there is when they are pressed;
+    // the timer still brings them up to date at every tick.
+    Memo1->watchSelection([this] { enableClipboardEntries(); });
 }
 
 // Nothing can drag onto the window or the edit control, so these two never

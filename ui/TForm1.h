@@ -153,6 +153,8 @@ public:
 
     // Sets the word-wrap entry's check mark from whether lines wrap.
     void markWordWrap();
+    // Enables Cut and Copy while text is selected, disables them otherwise.
+    void enableClipboardEntries();
     // Reads the long time format of the regional settings for the time stamp.
     void prepareTimeFormat();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Error.h"
 #include "platform/edit/Advances.h"
 #include "platform/edit/DisplayLines.h"
 #include "platform/edit/FrozenText.h"
@@ -34,6 +35,12 @@ enum class Move {
 
 enum class Extend { No, Yes };
 
+// A text or an edit that would make the document longer than it may be.
+class CapacityError : public Error {
+public:
+    CapacityError() : Error("Text exceeds memo capacity") {}
+};
+
 // The document of the edit control, without a display: its single-byte text
 // (every line break a CR LF pair, so a position is a byte offset and a line
 // break counts two characters), the caret and the selection, the display
@@ -60,7 +67,9 @@ public:
     EditModel& operator=(const EditModel&) = delete;
 
     // Replaces the whole text (line ends made CR LF); the caret goes to the
-    // start and undo is emptied.
+    // start and undo is emptied. Every edit below fails with CapacityError,
+    // leaving text, caret and undo as they were, when it would make the text
+    // longer than the capacity.
     void setText(std::string text);
     // Takes a finished text with its line index: no pass over its bytes.
     void setText(TextBuilder&& text);
@@ -76,6 +85,13 @@ public:
     const LineIndex& textLines() const { return m_lines; }
     DisplayLines& display() { return m_display; }
     const DisplayLines& display() const { return m_display; }
+
+    // The longest the text may become: an edit past it fails with
+    // CapacityError and changes nothing. Positions are 32-bit inside the
+    // indexes, so the capacity stays below 4 GiB.
+    static constexpr std::size_t maxCapacity = (std::size_t{1} << 32) - 1;
+    void setCapacity(std::size_t capacity) { m_capacity = std::min(capacity, maxCapacity); }
+    std::size_t capacity() const { return m_capacity; }
 
     // The lines as the control counts them: the display lines, a final
     // empty line not counted (an empty text has none).
@@ -100,8 +116,20 @@ public:
     void move(Move move, Extend extend, std::size_t pageLines = 1);
     // The caret to the point `x` of display line `line` (a click or a drag).
     void moveToPoint(std::size_t line, Units x, Extend extend);
+    // The word at `position`, or the run of blanks there (at a line's end,
+    // the word before it).
+    struct Range {
+        std::size_t from;
+        std::size_t to;
+    };
+    Range wordAt(std::size_t position) const;
     // Selects the word at `position`, or the run of blanks there.
     void selectWordAt(std::size_t position);
+    // A drag after a double click: from the word `first` to the whole word
+    // at `position`, either way.
+    void selectWordsTo(Range first, std::size_t position);
+    // Selects the text line holding `position` with its line break.
+    void selectLineAt(std::size_t position);
 
     // The text of a key or an input method's commit: replaces the selection
     // and joins the typing before it into one undo step.
@@ -111,6 +139,11 @@ public:
     void deleteSelection() { replaceSelection({}); }
     void deleteBackward();
     void deleteForward();
+    // Ctrl+Backspace and Ctrl+Delete: the selection if there is one,
+    // otherwise back to the start of the word (as Ctrl+Left goes) or on to
+    // the end of the next word. One undo step each.
+    void deleteWordBackward();
+    void deleteWordForward();
 
     bool canUndo() const { return m_undo.has_value(); }
     void undo();
@@ -147,6 +180,7 @@ private:
 
     void textReplaced();
     void replace(std::size_t from, std::size_t to, std::string_view bytes);
+    void ensureRoom(std::size_t removed, std::size_t inserted) const;
     void record(std::size_t from, std::size_t to, std::size_t inserted, StepKind kind);
     void setCaret(std::size_t position, Extend extend, bool atLineEnd = false);
     void closeStep();
@@ -167,6 +201,7 @@ private:
     std::optional<Units> m_goalX;
     std::optional<UndoStep> m_undo;
     Changed m_changed;
+    std::size_t m_capacity = maxCapacity;
 };
 
 } // namespace velmora::platform::edit

@@ -21,6 +21,11 @@ TMemo::TMemo(Component* owner) : TWinControl(owner), m_view(new EditView), m_col
             runGuarded(m_textChanged);
         runGuarded([this] { onChange.fire({this}); });
     });
+    QObject::connect(m_view, &EditView::selectionChanged, m_view, [this] {
+        if (m_selectionWatch)
+            runGuarded(m_selectionWatch);
+    });
+    m_view->model().setCapacity(capacity);
     setWidget(m_view);
     applyWrapping();
     applyColors();
@@ -31,7 +36,10 @@ TMemo::TMemo(Component* owner) : TWinControl(owner), m_view(new EditView), m_col
 TMemo::~TMemo()
 {
     if (widget())
+    {
         QObject::disconnect(m_view, &EditView::textChanged, m_view, nullptr);
+        QObject::disconnect(m_view, &EditView::selectionChanged, m_view, nullptr);
+    }
 }
 
 std::string TMemo::text() const { return m_view->model().text(); }
@@ -125,8 +133,7 @@ void TMemo::setCaretToLine(int line)
 {
     edit::DisplayLines& display = m_view->model().display();
     const auto last = static_cast<int>(display.count()) - 1;
-    const std::size_t start = display.start(static_cast<std::size_t>(std::clamp(line, 0, last)));
-    m_view->select(start, start);
+    m_view->goTo(display.start(static_cast<std::size_t>(std::clamp(line, 0, last))));
 }
 
 int TMemo::selLength() const { return static_cast<int>(m_view->model().selectionLength()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Error.h"
+#include "platform/edit/EditModel.h"
 #include "platform/edit/TextBuilder.h"
 #include "platform/model/Events.h"
 #include "platform/widgets/MemoLines.h"
@@ -10,8 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::platform {
@@ -23,10 +24,7 @@ class FrozenText;
 class EditView;
 
 // A text longer than the memo can hold.
-class MemoCapacityError : public Error {
-public:
-    MemoCapacityError() : Error("Text exceeds memo capacity") {}
-};
+using MemoCapacityError = edit::CapacityError;
 
 // The multi-line edit control. Its text is single-byte text in the system
 // code page with CR LF line ends, whatever the character set of its font; a
@@ -36,6 +34,7 @@ public:
 class TMemo : public TWinControl {
 public:
     static constexpr std::size_t capacity = std::size_t{512} * 1024 * 1024;
+    static_assert(capacity <= edit::EditModel::maxCapacity);
 
     explicit TMemo(Component* owner);
     ~TMemo() override;
@@ -96,7 +95,7 @@ public:
     void forEachLineText(const std::function<void(std::string_view)>& take) const;
     // Puts the caret at the start of display line `line` (0 is the first;
     // a line past either end is taken as the nearest one) and scrolls it
-    // into view.
+    // into view with room above and below it.
     void setCaretToLine(int line);
 
     // End minus start of the selection, a line break counting two
@@ -111,6 +110,9 @@ public:
     void copyToClipboard();
     void pasteFromClipboard();
     void selectAll();
+    // Called whenever the selected range becomes another one, however it
+    // changed (keys, mouse, commands, edits); not a stored event.
+    void watchSelection(std::function<void()> watch) { m_selectionWatch = std::move(watch); }
 
     std::int32_t color() const { return m_color; }
     void setColor(std::int32_t color);
@@ -161,6 +163,7 @@ private:
     bool m_wantReturns = true;
     bool m_wantTabs = false;
     bool m_wordWrap = true;
+    std::function<void()> m_selectionWatch;
 };
 
 } // namespace velmora::platform

@@ -308,16 +308,28 @@ wait_file() {
     done
 }
 
-# Saves the document as the new file FILE through Ctrl+S (Save As), typing
-# the path over the proposed name, and waits for the file.
-save_as_file() {
+# Saves the document as PATH through Ctrl+S and the save dialog, as a
+# person types the path over the proposed name.
+save_as() {
+    local dialog
     key ctrl+s
-    focus "$(wait_window 'Enregistrer sous')"
+    dialog=$(wait_window 'Enregistrer sous')
+    focus "$dialog"
     key ctrl+a
     type_text "$1"
     key Return
+    # Save As leaves the title as it was: the save is done once the dialog
+    # is gone and the file's bytes have landed (see expect_file).
     wait_gone 'Enregistrer sous'
-    wait_file "$1"
+}
+
+# Waits up to five seconds for FILE to hold exactly BYTES; fails with what
+# it holds otherwise.
+expect_file() {
+    local deadline=$((SECONDS + 5))
+    until cmp -s "$1" <(printf '%s' "$2") || ((SECONDS >= deadline)); do sleep 0.1; done
+    cmp -s "$1" <(printf '%s' "$2") ||
+        fail "the file holds $(od -An -c "$1" | tr -s ' '), expected $(printf '%s' "$2" | od -An -c | tr -s ' ')"
 }
 
 # Saves a picture of the whole screen as FILE (a PNG; a relative name goes

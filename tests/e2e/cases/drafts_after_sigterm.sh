@@ -53,7 +53,8 @@ drafts_after_sigterm() {
     focus "$E2E_WINDOW"
     screenshot taken_back.png
     # Saved under another name, the text is the one that was on screen.
-    save_as_file "$E2E_WORK/back.txt"
+    save_as "$E2E_WORK/back.txt"
+    wait_file "$E2E_WORK/back.txt"
     cmp -s "$E2E_WORK/back.txt" <(printf 'un\0deux\xA0\r\ntrois quatre') ||
         fail "the text taken back is $(od -An -c "$E2E_WORK/back.txt" | tr -s ' ')"
     # Saved: the draft is gone, and the run ends without a question.

@@ -18,7 +18,8 @@ drafts_window_destroyed() {
     # An untitled text comes back under the title of a new document.
     E2E_WINDOW=$(wait_window "Sans titre - Scribane")
     focus "$E2E_WINDOW"
-    save_as_file "$E2E_WORK/repris.txt"
+    save_as "$E2E_WORK/repris.txt"
+    wait_file "$E2E_WORK/repris.txt"
     cmp -s "$E2E_WORK/repris.txt" <(printf 'fenetre perdue') ||
         fail "the text taken back is $(od -An -c "$E2E_WORK/repris.txt" | tr -s ' ')"
     focus "$E2E_WINDOW"
