@@ -16,8 +16,8 @@ bool isAbsolute(const char* path)
     return path != nullptr && path[0] == '/';
 }
 
-// The user's home folder: $HOME when it is an absolute path, else the one
-// the password database gives.
+} // namespace
+
 std::string homeFolder()
 {
     const char* home = std::getenv("HOME");
@@ -26,6 +26,8 @@ std::string homeFolder()
     const passwd* entry = ::getpwuid(::getuid());
     return entry != nullptr && isAbsolute(entry->pw_dir) ? entry->pw_dir : "";
 }
+
+namespace {
 
 // Creates FOLDER (ending in "/") and every missing folder above it, private
 // to the user as configuration folders are. Failures are left for the write

@@ -11,6 +11,10 @@ std::string programFile();
 // The folder of the running executable, ending in "/".
 std::string programFolder();
 
+// The user's home folder: $HOME when it is an absolute path, else the one
+// the password database gives ("" when neither tells).
+std::string homeFolder();
+
 // The file the install rules put in place for an installed program, as a
 // path relative to the program's folder: "../share/velmora/installed" for a
 // program in PREFIX/bin, whatever the prefix. A build tree or a copy of the
