@@ -57,17 +57,24 @@ quit_editor() {
 
 # Restores window WID from maximised and fails unless it comes back at the
 # normal frame NORMAL; WHAT names the moment.
-# The title bar is double-clicked when HOW is "click", the window manager
-# asked otherwise.
+# HOW is "click" (a double click on the title bar), "keys" (Alt+Space and
+# "Restore", the third entry of the window manager's menu) or the window
+# manager asked by a program.
 restore_maximised() {
     local frame
-    if [[ ${4:-} == click ]]; then
+    case ${4:-} in
+    click)
         read -r -a frame <<<"$(settled_frame "$1")"
         x xdotool mousemove $((frame[0] + 60)) $((frame[1] + 8)) sleep 0.2 click --repeat 2 --delay 80 1 ||
             fail "cannot double-click the title bar"
-    else
-        wm_state "$1" remove,maximized_vert,maximized_horz
-    fi
+        ;;
+    keys)
+        focus "$1"
+        key alt+space
+        key Down Down Down Return
+        ;;
+    *) wm_state "$1" remove,maximized_vert,maximized_horz ;;
+    esac
     wait_states "$1" ""
     frame=$(settled_frame "$1")
     [[ $frame == "$2" ]] || fail "restored $3 at $frame, expected $2"
@@ -145,7 +152,7 @@ window_states() {
     expect_stored_state "$file" wsMaximized
     restart_editor
     wait_states "$E2E_WINDOW" 'MAXIMIZED_HORZ MAXIMIZED_VERT '
-    restore_maximised "$E2E_WINDOW" "$normal" "after a full-screen end"
+    restore_maximised "$E2E_WINDOW" "$normal" "by the keyboard after a full-screen end" keys
     wm_state "$E2E_WINDOW" add,maximized_horz
     wait_states "$E2E_WINDOW" 'MAXIMIZED_HORZ '
     quit_editor
