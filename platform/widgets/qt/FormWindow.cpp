@@ -66,12 +66,11 @@ xcb_connection_t* stateConnection()
     return connection;
 }
 
-// The states the window manager lists on WINDOW (_NET_WM_STATE).
-std::vector<xcb_atom_t> netWmState(xcb_connection_t* connection, xcb_window_t window)
+// The atoms held by PROPERTY of WINDOW.
+std::vector<xcb_atom_t> atomList(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
-    static const xcb_atom_t property = atom(connection, "_NET_WM_STATE");
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 64), nullptr);
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 4096), nullptr);
     std::vector<xcb_atom_t> atoms;
     if (reply && reply->format == 32) {
         auto* values = static_cast<xcb_atom_t*>(xcb_get_property_value(reply));
@@ -81,20 +80,19 @@ std::vector<xcb_atom_t> netWmState(xcb_connection_t* connection, xcb_window_t wi
     return atoms;
 }
 
-// Whether the window manager lists ATOM among what it supports.
+// The states the window manager lists on WINDOW (_NET_WM_STATE).
+std::vector<xcb_atom_t> netWmState(xcb_connection_t* connection, xcb_window_t window)
+{
+    static const xcb_atom_t property = atom(connection, "_NET_WM_STATE");
+    return atomList(connection, window, property);
+}
+
+// Whether the window manager lists WANTED among what it supports.
 bool supported(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t wanted)
 {
     static const xcb_atom_t property = atom(connection, "_NET_SUPPORTED");
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, property, XCB_ATOM_ATOM, 0, 4096), nullptr);
-    bool found = false;
-    if (reply && reply->format == 32) {
-        auto* values = static_cast<xcb_atom_t*>(xcb_get_property_value(reply));
-        found = std::find(values, values + xcb_get_property_value_length(reply) / 4, wanted) !=
-                values + xcb_get_property_value_length(reply) / 4;
-    }
-    std::free(reply);
-    return found;
+    const std::vector<xcb_atom_t> atoms = atomList(connection, root, property);
+    return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
 }
 
 // The extents the window manager set on WINDOW, if it did.
