@@ -4,9 +4,11 @@
 #include "platform/text/Utf8.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace velmora::platform {
 
@@ -143,23 +145,107 @@ void appendFromUtf8(std::string& out, std::string_view utf8, CodePage page)
     out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
+namespace {
+
+constexpr std::uint64_t everyByte(std::uint8_t value) { return 0x0101010101010101u * value; }
+
+// The top bit of each byte of `word` that equals `value`, exactly.
+std::uint64_t bytesEqualTo(std::uint64_t word, std::uint8_t value)
+{
+    const std::uint64_t x = word ^ everyByte(value);
+    return ~(((x & everyByte(0x7F)) + everyByte(0x7F)) | x) & everyByte(0x80);
+}
+
+// Up to eight bytes of `text` from `at`, the first in the low byte, zeros
+// past the end.
+std::uint64_t wordAt(const unsigned char* text, std::size_t size, std::size_t at)
+{
+    std::uint64_t word = 0;
+    if (std::endian::native == std::endian::little && at + 8 <= size) {
+        std::memcpy(&word, text + at, 8);
+        return word;
+    }
+    for (std::size_t i = 0; i < 8 && at + i < size; ++i)
+        word |= std::uint64_t{text[at + i]} << (8 * i);
+    return word;
+}
+
+// The length of well-formed UTF-8 of one- to three-byte forms, eight bytes
+// at a time with no branch on the bytes: one character for each byte that
+// does not continue a form. Nothing when the text holds anything else (an
+// ill-formed sequence, a lead whose second byte is narrowed, a four-byte
+// form), which only a walk through the text measures right.
+std::optional<std::size_t> lengthOfWellFormedUtf8(const unsigned char* text, std::size_t size)
+{
+    const std::uint64_t top = everyByte(0x80);
+    std::uint64_t wrong = 0;
+    std::uint64_t afterLead = 0;  // bytes the leads before this word say continue
+    std::uint64_t afterLead3 = 0; // and the three-byte leads, two bytes on
+    std::size_t continuing = 0;
+    for (std::size_t at = 0; at < size; at += 8) {
+        const std::uint64_t word = wordAt(text, size, at);
+        const std::uint64_t bit7 = word & top;
+        if (bit7 == 0) {
+            wrong |= afterLead | afterLead3;
+            afterLead = afterLead3 = 0;
+            continue;
+        }
+        const std::uint64_t bit6 = (word << 1) & top;
+        const std::uint64_t bit5 = (word << 2) & top;
+        const std::uint64_t bit4 = (word << 3) & top;
+        const std::uint64_t continues = bit7 & ~bit6;
+        const std::uint64_t lead = bit7 & bit6;
+        const std::uint64_t lead3 = lead & bit5 & ~bit4;
+        wrong |= (lead & bit5 & bit4) | bytesEqualTo(word, 0xC0) | bytesEqualTo(word, 0xC1) |
+                 bytesEqualTo(word, 0xE0) | bytesEqualTo(word, 0xED);
+        wrong |= continues ^ ((lead << 8) | afterLead | (lead3 << 16) | afterLead3);
+        afterLead = lead >> 56;
+        afterLead3 = lead3 >> 48;
+        continuing += static_cast<std::size_t>(std::popcount(continues));
+    }
+    if ((wrong | afterLead | afterLead3) != 0)
+        return std::nullopt;
+    return size - continuing;
+}
+
+} // namespace
+
 std::size_t lengthFromUtf8(std::string_view utf8)
 {
-    // The steps of appendFromUtf8, one character each; plain ASCII, the most
-    // of a document, is passed over eight bytes at a time.
+    // The steps of appendFromUtf8, one character each: counted in bulk for
+    // the well-formed text that code pages' characters make, else walked.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    if (const std::optional<std::size_t> length = lengthOfWellFormedUtf8(bytes, size))
+        return *length;
+    // Plain ASCII is passed over eight bytes at a time, up to the first byte
+    // above 7F; the well-formed two- and three-byte forms are counted where
+    // they stand, and only the rest is decoded.
+    const auto continues = [&](std::size_t at) { return at < size && (bytes[at] & 0xC0) == 0x80; };
     std::size_t length = 0;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        std::uint64_t word = 0;
-        if (pos + 8 <= utf8.size()) {
-            std::memcpy(&word, utf8.data() + pos, 8);
-            if ((word & 0x8080808080808080u) == 0) {
+    for (std::size_t pos = 0; pos < size;) {
+        if (pos + 8 <= size) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + pos, 8);
+            const std::uint64_t high = word & 0x8080808080808080u;
+            if (high == 0) {
                 pos += 8;
                 length += 8;
                 continue;
             }
+            if constexpr (std::endian::native == std::endian::little) {
+                const auto ascii = static_cast<std::size_t>(std::countr_zero(high) / 8);
+                pos += ascii;
+                length += ascii;
+            }
         }
-        if (static_cast<std::uint8_t>(utf8[pos]) < 0x80)
+        const unsigned char lead = bytes[pos];
+        if (lead < 0x80)
             ++pos;
+        else if (lead >= 0xC2 && lead <= 0xDF && continues(pos + 1))
+            pos += 2;
+        else if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && continues(pos + 1) && continues(pos + 2))
+            pos += 3;
         else
             decodeUtf8(utf8, pos);
         ++length;
