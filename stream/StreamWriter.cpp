@@ -5,10 +5,10 @@
 #include "platform/model/ClassInfo.h"
 #include "platform/model/Component.h"
 #include "platform/model/PropertyInfo.h"
+#include "platform/text/ByteWords.h"
 #include "platform/text/CodePage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -286,8 +286,8 @@ void StreamWriter::writeSingleByteText(std::string_view text)
     for (; at + 8 <= size; at += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + at, 8);
-        const std::uint64_t high = word & 0x8080808080808080u;
-        utf8Bytes += static_cast<std::size_t>(std::popcount(high));
+        const std::uint64_t high = word & platform::everyByte(0x80);
+        utf8Bytes += platform::markedBytes(high);
         // 80 to 9F: the top bit set, the two below it clear.
         if ((high & ~(word << 1) & ~(word << 2)) != 0) {
             for (std::size_t i = at; i < at + 8; ++i) {
@@ -327,7 +327,7 @@ void StreamWriter::writeSingleByteText(std::string_view text)
         for (; at + 8 <= piece.size(); at += 8) {
             std::uint64_t word;
             std::memcpy(&word, in + at, 8);
-            if ((word & 0x8080808080808080u) == 0) {
+            if ((word & platform::everyByte(0x80)) == 0) {
                 std::memcpy(next, &word, 8);
                 next += 8;
             } else {

@@ -1,5 +1,6 @@
 #include "platform/text/CodePage.h"
 
+#include "platform/text/ByteWords.h"
 #include "platform/text/CodePageTables.h"
 #include "platform/text/Utf8.h"
 
@@ -147,15 +148,6 @@ void appendFromUtf8(std::string& out, std::string_view utf8, CodePage page)
 
 namespace {
 
-constexpr std::uint64_t everyByte(std::uint8_t value) { return 0x0101010101010101u * value; }
-
-// The top bit of each byte of `word` that equals `value`, exactly.
-std::uint64_t bytesEqualTo(std::uint64_t word, std::uint8_t value)
-{
-    const std::uint64_t x = word ^ everyByte(value);
-    return ~(((x & everyByte(0x7F)) + everyByte(0x7F)) | x) & everyByte(0x80);
-}
-
 // Up to eight bytes of `text` from `at`, the first in the low byte, zeros
 // past the end.
 std::uint64_t wordAt(const unsigned char* text, std::size_t size, std::size_t at)
@@ -201,7 +193,7 @@ std::optional<std::size_t> lengthOfWellFormedUtf8(const unsigned char* text, std
         wrong |= continues ^ ((lead << 8) | afterLead | (lead3 << 16) | afterLead3);
         afterLead = lead >> 56;
         afterLead3 = lead3 >> 48;
-        continuing += static_cast<std::size_t>(std::popcount(continues));
+        continuing += markedBytes(continues);
     }
     if ((wrong | afterLead | afterLead3) != 0)
         return std::nullopt;
