@@ -1,6 +1,5 @@
 #include "platform/text/CodePage.h"
 
-#include "platform/text/ByteWords.h"
 #include "platform/text/CodePageTables.h"
 #include "platform/text/Utf8.h"
 
@@ -10,6 +9,10 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velmora::platform {
 
@@ -148,57 +151,74 @@ void appendFromUtf8(std::string& out, std::string_view utf8, CodePage page)
 
 namespace {
 
-// Up to eight bytes of `text` from `at`, the first in the low byte, zeros
-// past the end.
-std::uint64_t wordAt(const unsigned char* text, std::size_t size, std::size_t at)
-{
-    std::uint64_t word = 0;
-    if (std::endian::native == std::endian::little && at + 8 <= size) {
-        std::memcpy(&word, text + at, 8);
-        return word;
-    }
-    for (std::size_t i = 0; i < 8 && at + i < size; ++i)
-        word |= std::uint64_t{text[at + i]} << (8 * i);
-    return word;
-}
-
-// The length of well-formed UTF-8 of one- to three-byte forms, eight bytes
+// The length of well-formed UTF-8 of one- to three-byte forms, many bytes
 // at a time with no branch on the bytes: one character for each byte that
 // does not continue a form. Nothing when the text holds anything else (an
 // ill-formed sequence, a lead whose second byte is narrowed, a four-byte
 // form), which only a walk through the text measures right.
+//
+// Each block of bytes gives masks of its continuation bytes, its leads and
+// its three-byte leads; the leads say which bytes must continue (the next
+// one, and the one after for a three-byte lead), and the text is well
+// formed when exactly those do, none past its end, and no banned lead
+// (C0, C1, E0, ED, F0 and above) is there.
+#if defined(__SSE2__)
+
 std::optional<std::size_t> lengthOfWellFormedUtf8(const unsigned char* text, std::size_t size)
 {
-    const std::uint64_t top = everyByte(0x80);
-    std::uint64_t wrong = 0;
-    std::uint64_t afterLead = 0;  // bytes the leads before this word say continue
-    std::uint64_t afterLead3 = 0; // and the three-byte leads, two bytes on
-    std::size_t continuing = 0;
-    for (std::size_t at = 0; at < size; at += 8) {
-        const std::uint64_t word = wordAt(text, size, at);
-        const std::uint64_t bit7 = word & top;
+    const __m128i zero = _mm_setzero_si128();
+    const auto mask = [](__m128i v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); };
+    const auto equal = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    std::uint32_t wrong = 0;
+    std::uint32_t carried = 0; // bytes of the next block that must continue
+    __m128i continuing = zero;  // two sums of continuation bytes
+    for (std::size_t at = 0; at < size; at += 16) {
+        __m128i v;
+        if (at + 16 <= size) {
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        } else {
+            alignas(16) unsigned char tail[16] = {};
+            std::memcpy(tail, text + at, size - at);
+            v = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+        }
+        const std::uint32_t bit7 = mask(v);
         if (bit7 == 0) {
-            wrong |= afterLead | afterLead3;
-            afterLead = afterLead3 = 0;
+            wrong |= carried;
+            carried = 0;
             continue;
         }
-        const std::uint64_t bit6 = (word << 1) & top;
-        const std::uint64_t bit5 = (word << 2) & top;
-        const std::uint64_t bit4 = (word << 3) & top;
-        const std::uint64_t continues = bit7 & ~bit6;
-        const std::uint64_t lead = bit7 & bit6;
-        const std::uint64_t lead3 = lead & bit5 & ~bit4;
-        wrong |= (lead & bit5 & bit4) | bytesEqualTo(word, 0xC0) | bytesEqualTo(word, 0xC1) |
-                 bytesEqualTo(word, 0xE0) | bytesEqualTo(word, 0xED);
-        wrong |= continues ^ ((lead << 8) | afterLead | (lead3 << 16) | afterLead3);
-        afterLead = lead >> 56;
-        afterLead3 = lead3 >> 48;
-        continuing += markedBytes(continues);
+        const __m128i v1 = _mm_add_epi8(v, v);   // bit 6 on top
+        const __m128i v2 = _mm_add_epi8(v1, v1); // bit 5
+        const __m128i v3 = _mm_add_epi8(v2, v2); // bit 4
+        const std::uint32_t bit6 = mask(v1);
+        const std::uint32_t bit5 = mask(v2);
+        const std::uint32_t bit4 = mask(v3);
+        const std::uint32_t continues = bit7 & ~bit6;
+        const std::uint32_t lead = bit7 & bit6;
+        const std::uint32_t lead3 = lead & bit5 & ~bit4;
+        const __m128i banned = _mm_or_si128(equal(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xFE))), '\xC0'),
+                                            _mm_or_si128(equal(v, '\xE0'), equal(v, '\xED')));
+        const std::uint32_t expected = (lead << 1) | (lead3 << 2) | carried;
+        wrong |= (lead & bit5 & bit4) | mask(banned) | ((continues ^ expected) & 0xFFFFu);
+        carried = expected >> 16;
+        const __m128i ones = _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                                          _mm_set1_epi8(static_cast<char>(0x80))),
+                                           _mm_set1_epi8(1));
+        continuing = _mm_add_epi64(continuing, _mm_sad_epu8(ones, zero));
     }
-    if ((wrong | afterLead | afterLead3) != 0)
+    if ((wrong | carried) != 0)
         return std::nullopt;
-    return size - continuing;
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(continuing));
+    const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(continuing, continuing)));
+    return size - static_cast<std::size_t>(low + high);
 }
+
+#else
+
+// Without the wide registers, the walk measures every text.
+std::optional<std::size_t> lengthOfWellFormedUtf8(const unsigned char*, std::size_t) { return std::nullopt; }
+
+#endif
 
 } // namespace
 

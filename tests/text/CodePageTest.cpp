@@ -165,6 +165,10 @@ TEST(CodePage, Utf8StraightToThePageAgreesWithUtf16)
         "1234567\xE2\x80" "abcdefgh", "abcdefg\xED\xA0\x80xyz", "abcdefg\xED\x9F\xBFxyz", "abcdefg\xE0\x80\x80xyz",
         "abcdefg\x80\x80\x80\x80\x80\x80\x80\x80z", "abc\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3", "abcdefg\xF0\x9F\x98\x80",
         "abcdefg\xC1\xBF\xEE\x80\x80\xEF\xBF\xBF",
+        // Forms across the ends of blocks of sixteen bytes, whole or cut.
+        "fifteen bytes..\xC3\xA9", "fourteen bytes\xE2\x80\xA6", "fifteen bytes..\xE2\x80\xA6 and more",
+        "fifteen bytes..\xC3" "sixteen bytes...", "fourteen bytes\xE2\x80" "sixteen bytes...",
+        "fifteen bytes..\x80" "sixteen bytes...",
     };
     for (CodePage page : allPages) {
         for (const std::string& utf8 : inputs) {
