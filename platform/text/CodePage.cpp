@@ -172,16 +172,25 @@ std::optional<std::size_t> lengthOfWellFormedUtf8(const unsigned char* text, std
     std::uint32_t wrong = 0;
     std::uint32_t carried = 0; // bytes of the next block that must continue
     __m128i continuing = zero;  // two sums of continuation bytes
+    const __m128i positions = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     for (std::size_t at = 0; at < size; at += 16) {
         __m128i v;
+        // The bytes at the start of the block that an earlier block took.
+        std::size_t skip = 0;
         if (at + 16 <= size) {
             v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        } else if (size >= 16) {
+            // The last sixteen bytes, so that no byte is copied.
+            skip = at - (size - 16);
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + size - 16));
+            carried <<= skip;
         } else {
             alignas(16) unsigned char tail[16] = {};
             std::memcpy(tail, text + at, size - at);
             v = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
         }
-        const std::uint32_t bit7 = mask(v);
+        const std::uint32_t taken = ~((1u << skip) - 1);
+        const std::uint32_t bit7 = mask(v) & taken;
         if (bit7 == 0) {
             wrong |= carried;
             carried = 0;
@@ -199,11 +208,12 @@ std::optional<std::size_t> lengthOfWellFormedUtf8(const unsigned char* text, std
         const __m128i banned = _mm_or_si128(equal(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xFE))), '\xC0'),
                                             _mm_or_si128(equal(v, '\xE0'), equal(v, '\xED')));
         const std::uint32_t expected = (lead << 1) | (lead3 << 2) | carried;
-        wrong |= (lead & bit5 & bit4) | mask(banned) | ((continues ^ expected) & 0xFFFFu);
+        wrong |= (lead & bit5 & bit4) | (mask(banned) & taken) | ((continues ^ expected) & 0xFFFFu);
         carried = expected >> 16;
+        const __m128i counted = _mm_cmpgt_epi8(positions, _mm_set1_epi8(static_cast<char>(skip) - 1));
         const __m128i ones = _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
                                                           _mm_set1_epi8(static_cast<char>(0x80))),
-                                           _mm_set1_epi8(1));
+                                           _mm_and_si128(counted, _mm_set1_epi8(1)));
         continuing = _mm_add_epi64(continuing, _mm_sad_epu8(ones, zero));
     }
     if ((wrong | carried) != 0)
