@@ -1,6 +1,7 @@
 #include "platform/widgets/qt/EditView.h"
 
 #include "platform/widgets/qt/EditViewAccessible.h"
+#include "platform/widgets/qt/FontMeasures.h"
 #include "platform/widgets/qt/QtConvert.h"
 
 #include <QAccessible>
@@ -312,22 +313,12 @@ void EditView::timerEvent(QTimerEvent* event)
 
 void EditView::measureFont()
 {
-    const QFont f = font();
-    const QFontMetricsF metrics(f);
-    m_lineHeight = std::max(1, static_cast<int>(std::ceil(metrics.height())));
-    m_ascent = static_cast<int>(std::ceil(metrics.ascent()));
-    m_rawFont = QRawFont::fromFont(f);
-    for (int b = 0; b < 256; ++b) {
-        const QChar c(edit::displayedCharacter(static_cast<unsigned char>(b)));
-        quint32 glyph = 0;
-        if (m_rawFont.isValid() && m_rawFont.supportsCharacter(c)) {
-            const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(QString(c));
-            glyph = glyphs.size() == 1 ? glyphs[0] : 0;
-        }
-        m_glyphs[static_cast<std::size_t>(b)] = glyph;
-    }
-    m_model.display().setAdvances(
-        edit::Advances([&metrics](char16_t c) { return metrics.horizontalAdvance(QChar(c)); }, metrics.averageCharWidth()));
+    const FontMeasures& measures = fontMeasures(font());
+    m_lineHeight = measures.lineHeight;
+    m_ascent = measures.ascent;
+    m_rawFont = measures.rawFont;
+    m_glyphs = measures.glyphs;
+    m_model.display().setAdvances(measures.advances);
     scrollBarsChanged();
 }
 
