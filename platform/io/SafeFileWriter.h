@@ -98,6 +98,7 @@ private:
     void removeBackup() noexcept;
     void closeBackup() noexcept;
     void commitReplace();
+    void startWriteback();
     void commitInPlace();
     void discard() noexcept;
 
@@ -113,6 +114,7 @@ private:
     int m_backupFd = -1;
     int m_fd = -1;
     std::size_t m_written = 0;
+    std::size_t m_writebackFrom = 0; // where the disk was last asked to start
     bool m_unnamed = false;
     bool m_newFile = false;
     bool m_inPlace = false;
