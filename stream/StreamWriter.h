@@ -75,7 +75,8 @@ private:
     void writeBytes(const char* data, std::size_t n)
     {
         if (n <= BufferSize - m_used) {
-            std::memcpy(m_buffer.get() + m_used, data, n);
+            if (n > 0) // an empty text may have no data at all
+                std::memcpy(m_buffer.get() + m_used, data, n);
             m_used += n;
         } else {
             writeBytesInPieces(data, n);
