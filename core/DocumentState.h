@@ -62,6 +62,9 @@ public:
     void setTexteEnregistre(std::string text) { m_texteEnregistre.assign(std::move(text)); }
     // After a load or a save: the snapshot is the text as it stands.
     void takeTexteEnregistre() { m_texteEnregistre.takeText(); }
+    // After a save written in the background: the snapshot is the text it
+    // wrote.
+    void takeWrittenText() { m_texteEnregistre.takeWrittenText(); }
 
     bool hasUnsavedChanges(bool documentEmpty) const;
 

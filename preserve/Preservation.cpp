@@ -10,6 +10,7 @@
 #include "stream/StreamWriter.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <unordered_set>
@@ -19,10 +20,14 @@ namespace velmora::preserve {
 
 std::string prepareDossierPreserve(const std::string& preserveHome)
 {
+    // The folder holds the document's text and path: the person's alone,
+    // also when an earlier run made it open to others.
     std::string dossier = preserveHome + "Preserve";
     struct stat info {};
     if (::stat(dossier.c_str(), &info) != 0)
-        ::mkdir(dossier.c_str(), 0777);
+        ::mkdir(dossier.c_str(), 0700);
+    else if (S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
+        ::chmod(dossier.c_str(), info.st_mode & 0700);
     return dossier + "/";
 }
 
@@ -96,12 +101,10 @@ void restoreWindow(platform::Component& window, const std::string& path)
 
 void preserveWindow(platform::Component& window, const std::string& path)
 {
-    // Writing in place into a named pipe would wait for a reader forever, and
-    // replacing a folder or a device is not this file's to do.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-        throw platform::FileCreateError(path, S_ISDIR(info.st_mode) ? EISDIR : EEXIST);
-    platform::SafeFileWriter file(path);
+    // The file holds the document's text and path: 0600, and nothing but a
+    // regular file (writing into a named pipe would wait for a reader, and a
+    // device is not this file's to write).
+    platform::SafeFileWriter file(path, platform::SafeFileWriter::Access::OwnerOnly);
     {
         stream::StreamWriter writer(file);
         writer.writeRoot(window);

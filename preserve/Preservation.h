@@ -12,9 +12,10 @@ namespace velmora::preserve {
 
 // The folder of preservation files: the folder that holds it (the program
 // folder, or the user's configuration folder for an installed program,
-// ending in "/") followed by "Preserve/". The folder is created, one level
-// deep, when it is missing; a failure is not reported here, it shows when
-// the file is written.
+// ending in "/") followed by "Preserve/". The folder is created 0700, one
+// level deep, when it is missing, and one of the person's own that others may
+// enter is closed to them; a failure is not reported here, it shows when the
+// file is written.
 std::string prepareDossierPreserve(const std::string& preserveHome);
 
 // The preservation file of a window class: the folder, the class name, ".sav".
@@ -36,8 +37,9 @@ void restoreWindow(platform::Component& window, const std::string& path);
 void readWindow(platform::Component& window, platform::ByteSource& source);
 
 // Writes the window's component tree into the file, safely: the earlier file
-// stays whole when the write fails. Something other than a regular file at
-// the path (a folder, a named pipe) is not replaced: "Cannot create file".
+// stays whole when the write fails. The file is the owner's alone (0600).
+// Something other than a regular file at the path (a folder, a named pipe, a
+// link to a device) is not replaced: "Cannot create file".
 void preserveWindow(platform::Component& window, const std::string& path);
 
 } // namespace velmora::preserve

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and driving Velmora need.
-# It asks apt-get only for what is missing, so a second run on a ready machine
-# returns at once without touching the package lists.
+# Installs the Debian packages that building, testing and driving Velmora need;
+# with --packaging, also what checks the editor's Debian packages
+# (tools/make-package.sh). It asks apt-get only for what is missing, so a
+# second run on a ready machine returns at once without touching the package
+# lists.
 set -euo pipefail
 
 packages=(
@@ -10,7 +12,9 @@ packages=(
     # Qt 6 Widgets; Qt's Gui package needs the OpenGL headers and libraries at
     # configure time, which libgl-dev brings.
     qt6-base-dev libgl-dev
-    # The X library the window reads the window manager's state through.
+    # The X library: the window reads the window manager's record of its
+    # state through it, and the program learns through it that its display
+    # is gone or that its main window was destroyed.
     libxcb1-dev
     # Qt's own French texts, for the parts of its dialogs the program does not
     # caption itself (the file, colour, print and page-setup dialogs).
@@ -37,6 +41,11 @@ packages=(
     # with dpkg-shlibdeps and tells executables by their type with file.
     dpkg-dev file
 )
+
+if [[ ${1:-} == --packaging ]]; then
+    # Debian's own checks of a package.
+    packages+=(lintian)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,9 +1,11 @@
 #include "ui/DocumentFiles.h"
 
 #include "core/DocumentNames.h"
+#include "platform/edit/FrozenText.h"
 #include "platform/edit/TextBuilder.h"
 #include "platform/io/FileSource.h"
 #include "platform/io/SafeFileWriter.h"
+#include "platform/widgets/BackgroundWriter.h"
 #include "platform/widgets/Progress.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
@@ -117,6 +119,43 @@ void writeDocument(const std::string& path, std::string_view text)
 {
     const platform::BusyState busyState = busy();
     platform::writeFileSafely(path, text);
+}
+
+void writeDocument(const std::string& path, platform::TMemo& memo, platform::BackgroundWriter& writer,
+                   const std::function<void(bool written, std::optional<platform::FileIdentity> identity)>& outcome)
+{
+    std::shared_ptr<platform::edit::FrozenText> frozen = memo.freezeText();
+    memo.holdText();
+    bool finished = false;
+    std::exception_ptr failure;
+    auto identity = std::make_shared<std::optional<platform::FileIdentity>>();
+    writer.submit(
+        [path, frozen, identity] {
+            platform::SafeFileWriter file(path);
+            platform::ContentDigest digest;
+            // A piece the file refuses (a full disk) stops the pass; the
+            // commit then fails with the write error.
+            frozen->read([&](std::string_view piece) {
+                digest.add(piece);
+                return file.write(piece.data(), piece.size()) == piece.size();
+            });
+            file.commit();
+            *identity = platform::identityAfterWrite(path, digest);
+        },
+        [&](std::exception_ptr thrown) {
+            frozen->detach();
+            finished = true;
+            failure = thrown;
+            if (failure)
+                memo.dropHeld();
+            outcome(!failure, std::move(*identity));
+        });
+    if (platform::TApplication* application = platform::TApplication::instance())
+        application->runUntil([&finished] { return finished; }, platform::TApplication::Input::Taken);
+    else
+        writer.finish();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace velmora::ui

@@ -3,11 +3,13 @@
 #include "platform/io/FileIdentity.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace velmora::platform {
+class BackgroundWriter;
 class TMemo;
 } // namespace velmora::platform
 
@@ -43,5 +45,18 @@ void setProgressDelay(std::chrono::milliseconds delay);
 // owner, else written in place with its old content copied aside, so that a
 // failure (FileCreateError, StreamWriteError) leaves the earlier file whole.
 void writeDocument(const std::string& path, std::string_view text);
+
+// Writes the memo's text as it stands to the file at `path` the same way, on
+// `writer`'s thread, straight from the memo's own bytes (no copy of the
+// text is made), while the window stays usable; returns once the file is
+// written, after `outcome` has run, or throws what the write failed with.
+// What is typed meanwhile stays a change: the memo's snapshot becomes the
+// text written, when `outcome` takes it (DocumentState::takeWrittenText).
+// `outcome(written, identity)` runs as the write's outcome comes back, with
+// what the file is once written (the digest of the bytes written taken as
+// they went), before any command the person started meanwhile goes on, so
+// that it finds the document's state as the write left it.
+void writeDocument(const std::string& path, platform::TMemo& memo, platform::BackgroundWriter& writer,
+                   const std::function<void(bool written, std::optional<platform::FileIdentity> identity)>& outcome);
 
 } // namespace velmora::ui

@@ -40,9 +40,11 @@ void TForm1::prepareTimeFormat()
         m_settingsWatch = app->watchSettings([this] { m_longTimeFormat = core::longTimeFormatFromLocale(); });
 }
 
-// Cut and Copy are offered only while text is selected; between ticks their
-// shortcuts keep the state of the last tick.
-void TForm1::Timer1Timer(Component*)
+// Cut and Copy are offered only while text is selected: brought up to date
+// at every tick and whenever the selection changes.
+void TForm1::Timer1Timer(Component*) { enableClipboardEntries(); }
+
+void TForm1::enableClipboardEntries()
 {
     const bool selected = Memo1->selLength() > 0;
     Couper1->setEnabled(selected);

@@ -4,6 +4,7 @@
 #include "platform/io/FileErrors.h"
 #include "platform/io/FileIdentity.h"
 #include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TOpenDialog.h"
 #include "platform/widgets/TSaveDialog.h"
@@ -25,12 +26,6 @@ using platform::ModalResult;
 
 namespace {
 
-// The memo holds something that the last load or save did not leave there.
-bool hasUnsavedChanges(TForm1& form)
-{
-    return form.document().hasUnsavedChanges(form.Memo1->isEmpty());
-}
-
 // Yes, No, or Cancel (also Escape and the box's close button).
 ModalResult askToSave(const core::DocumentState& document)
 {
@@ -44,7 +39,7 @@ ModalResult askToSave(const core::DocumentState& document)
 // does, since the text the person wanted kept is still unsaved.
 bool saveChangesIfWanted(TForm1& form)
 {
-    if (!hasUnsavedChanges(form))
+    if (!form.hasUnsavedChanges())
         return true;
     switch (askToSave(form.document())) {
     case ModalResult::Yes:
@@ -85,6 +80,7 @@ std::string writtenFile(const std::string& chosen)
 
 void TForm1::nouveau1Click(Component*)
 {
+    waitForSave();
     m_document.markUntitledIfUnnamed();
     if (!saveChangesIfWanted(*this))
         return;
@@ -95,6 +91,7 @@ void TForm1::nouveau1Click(Component*)
 
 void TForm1::Ovrire1Click(Component*)
 {
+    waitForSave();
     m_document.markUntitledIfUnnamed();
     if (!saveChangesIfWanted(*this))
         return;
@@ -117,6 +114,7 @@ void TForm1::EnregistrerSous1Click(Component*) { saveAs(); }
 
 bool TForm1::save()
 {
+    waitForSave();
     if (m_document.isUntitled())
         return saveAs();
     // Back to the very file the document came from or went to last, whatever
@@ -127,20 +125,39 @@ bool TForm1::save()
     // leaves the document unsaved and the file as it is.
     if (!mayWriteOver(target, m_document.fileIdentity()))
         return false;
-    // Then the write, and what the file is once written.
-    const std::string text = Memo1->text();
-    writeDocument(target, text);
-    m_document.rememberFile(platform::identityAfterWrite(target, text));
-    m_document.takeTexteEnregistre();
+    // Then the write, in the background, and what the file is once written.
+    writeInBackground(target, [this](std::optional<platform::FileIdentity> identity) {
+        m_document.rememberFile(std::move(identity));
+        m_document.takeWrittenText();
+    });
     return true;
+}
+
+void TForm1::writeInBackground(const std::string& file,
+                               const std::function<void(std::optional<platform::FileIdentity>)>& written)
+{
+    m_saving = true;
+    if (m_saveStarting)
+        m_saveStarting();
+    writeDocument(file, *Memo1, m_writer, [&](bool ok, std::optional<platform::FileIdentity> identity) {
+        m_saving = false;
+        if (ok)
+            written(std::move(identity));
+    });
+}
+
+void TForm1::waitForSave()
+{
+    if (m_saving && platform::TApplication::instance())
+        platform::TApplication::instance()->runUntil([this] { return !m_saving; },
+                                                     platform::TApplication::Input::HeldBack);
 }
 
 bool TForm1::saveAs()
 {
-    // The memo cannot change while the modal dialog is open, so the text read
-    // for the proposal is the text written.
-    std::string text = Memo1->text();
-    SaveDialog1->setNativeFileName(m_document.saveAsProposal(text), m_document.chosenPath());
+    waitForSave();
+    SaveDialog1->setNativeFileName(m_document.saveAsProposal(Memo1->leadingText(core::proposedNameLength)),
+                                   m_document.chosenPath());
     // The dialog's question before replacing names the file written.
     SaveDialog1->setWrittenFile(writtenFile);
     if (!SaveDialog1->execute())
@@ -148,12 +165,13 @@ bool TForm1::saveAs()
     // The file written may carry an added ".txt"; the name kept is the one
     // chosen, and every path is the dialog's own, not its single-byte form.
     const std::string chosen = SaveDialog1->nativeFileName();
-    std::string file = writtenFile(chosen);
-    writeDocument(file, text);
-    std::optional<platform::FileIdentity> identity = platform::identityAfterWrite(file, text);
-    m_document.setFile(SaveDialog1->fileName(), chosen, std::move(file));
-    m_document.rememberFile(std::move(identity));
-    m_document.takeTexteEnregistre();
+    const std::string file = writtenFile(chosen);
+    const std::string nomFichier = SaveDialog1->fileName();
+    writeInBackground(file, [&](std::optional<platform::FileIdentity> identity) {
+        m_document.setFile(nomFichier, chosen, file);
+        m_document.rememberFile(std::move(identity));
+        m_document.takeWrittenText();
+    });
     return true;
 }
 
@@ -161,8 +179,9 @@ void TForm1::Quitter1Click(Component*) { close(); }
 
 void TForm1::FormCloseQuery(Component*, bool& canClose)
 {
+    waitForSave();
     m_document.markUntitledIfUnnamed();
-    if (!hasUnsavedChanges(*this))
+    if (!hasUnsavedChanges())
         return;
     switch (askToSave(m_document)) {
     case ModalResult::Yes:

@@ -18,6 +18,22 @@ inline std::string savePrompt(std::string_view nomFichier)
     return "Voules-vous enregistrer les modifications de " + std::string(nomFichier) + " ? ";
 }
 
+// At the start, for the text kept from a run that ended without asking;
+// answered with recoverYes or recoverNo.
+inline std::string recoverPrompt(std::string_view name)
+{
+    return "Le texte non enregistr\xE9 de " + std::string(name) +
+           " a \xE9t\xE9 gard\xE9 lors d'un arr\xEAt impr\xE9vu. Voulez-vous le reprendre ?";
+}
+inline constexpr std::string_view recoverYes = "&Oui";
+inline constexpr std::string_view recoverNo = "&Non";
+// A kept text that is not whole is refused, and put where the person finds it.
+inline std::string damagedDraftMessage(std::string_view keptAt)
+{
+    return "Un texte gard\xE9 lors d'un arr\xEAt impr\xE9vu est endommag\xE9 et ne peut pas \xEAtre repris. "
+           "Il est conserv\xE9 dans " + std::string(keptAt);
+}
+
 // Before Save writes over a file that another program changed since the
 // document read or wrote it, and before it writes again a file that is gone.
 // The path is the file's, in the system code page.

@@ -6,9 +6,23 @@
 
 namespace velmora::ui {
 
-void MemoSavedText::takeText() { m_memo->markSaved(); }
+void MemoSavedText::takeText()
+{
+    m_memo->markSaved();
+    changed();
+}
 
-void MemoSavedText::assign(std::string text) { m_memo->setSavedText(std::move(text)); }
+void MemoSavedText::assign(std::string text)
+{
+    m_memo->setSavedText(std::move(text));
+    changed();
+}
+
+void MemoSavedText::takeWrittenText()
+{
+    m_memo->heldSaved();
+    changed();
+}
 
 std::string MemoSavedText::text() const { return m_memo->savedText(); }
 

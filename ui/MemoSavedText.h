@@ -2,6 +2,8 @@
 
 #include "core/SavedText.h"
 
+#include <functional>
+
 namespace velmora::platform {
 class TMemo;
 } // namespace velmora::platform
@@ -16,11 +18,22 @@ public:
 
     void takeText() override;
     void assign(std::string text) override;
+    void takeWrittenText() override;
     std::string text() const override;
     bool differsFromText() const override;
 
+    // Told after each new snapshot.
+    void setOnChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+
 private:
+    void changed() const
+    {
+        if (m_changed)
+            m_changed();
+    }
+
     platform::TMemo* const& m_memo;
+    std::function<void()> m_changed;
 };
 
 } // namespace velmora::ui

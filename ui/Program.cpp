@@ -7,6 +7,7 @@
 #include "platform/widgets/TMenuItem.h"
 #include "preserve/FailureKind.h"
 #include "preserve/Preservation.h"
+#include "ui/DraftKeeper.h"
 #include "ui/TForm1.h"
 #include "ui/TOKBottomDlg.h"
 #include "ui/TOKRightDlg.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace velmora::ui {
 
@@ -68,7 +70,18 @@ int Program::runEditor(const Places& places)
     OKBottomDlg = new TOKBottomDlg(nullptr);
     application.addForm(OKBottomDlg);
 
+    // Unsaved text is kept in a draft while the run lasts; an end that
+    // cannot ask writes it at once, and the next start offers it back.
+    std::optional<DraftKeeper> drafts;
+    if (!places.draftFolder.empty()) {
+        drafts.emplace(*Form1, places.draftFolder);
+        application.setUnaskedEnd([&drafts] { drafts->keepNow(); });
+        application.whenRunning([&drafts] { drafts->offerKept(); });
+    }
+
     const int code = application.run();
+    if (drafts && !application.endingUnasked())
+        drafts->discard();
     outsideLoop(places, Form1->preservationFile(), [&] { application.destroyForms(); });
     return code;
 }

@@ -45,6 +45,9 @@ public:
     struct Places {
         std::string preserveHome;
         std::string programFile;
+        // The folder of the drafts of unsaved text (ending in "/"); none
+        // are kept when it is empty.
+        std::string draftFolder;
     };
 
     // The editor's run: the main window built from its preservation file in

@@ -44,6 +44,15 @@ std::string TForm1::preservationFile() const
     return preserve::preservationPath(m_dossierPreserve, classInfo().name);
 }
 
+bool TForm1::hasUnsavedChanges() const { return m_document.hasUnsavedChanges(Memo1->isEmpty()); }
+
+void TForm1::watchDocument(const std::function<void()>& changed, const std::function<void()>& saving)
+{
+    Memo1->setOnTextChanged(changed);
+    m_texteEnregistre.setOnChanged(changed);
+    m_saveStarting = saving;
+}
+
 void TForm1::beforeDestruction()
 {
     TForm::beforeDestruction();
@@ -58,6 +67,10 @@ void TForm1::FormCreate(Component*)
     Memo1->clear();
     markWordWrap();
     prepareTimeFormat();
+    // Cut and Copy follow the selection as soon as it changes, so that
+    // their shortcuts act on the selection there is when they are pressed;
+    // the timer still brings them up to date at every tick.
+    Memo1->watchSelection([this] { enableClipboardEntries(); });
 }
 
 // Nothing can drag onto the window or the edit control, so these two never

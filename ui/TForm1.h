@@ -3,7 +3,11 @@
 #include "core/DocumentState.h"
 #include "ui/MemoSavedText.h"
 #include "core/TimeFormat.h"
+#include "platform/widgets/BackgroundWriter.h"
 #include "platform/widgets/TForm.h"
+
+#include <functional>
+#include <optional>
 
 #include <memory>
 #include <string>
@@ -54,6 +58,14 @@ public:
     const std::string& dossierPreserve() const { return m_dossierPreserve; }
     std::string preservationFile() const;
     core::DocumentState& document() { return m_document; }
+    // Whether the document holds something that the last load or save did
+    // not leave there.
+    bool hasUnsavedChanges() const;
+    // Told after every change of the memo's text and of the snapshot, and
+    // as a save is about to be written (it goes first on the writer).
+    void watchDocument(const std::function<void()>& changed, const std::function<void()>& saving = {});
+    // Writes the window's files in the background.
+    platform::BackgroundWriter& writer() { return m_writer; }
 
     // Published components, bound by name when the layout is read.
     platform::TMemo* Memo1 = nullptr;
@@ -132,21 +144,37 @@ public:
     void Memo1DragDrop(Component* sender, Component* source, int x, int y);
 
     // Save and Save As; true when the text was written, false when the
-    // person cancelled the save dialog.
+    // person cancelled the save dialog. The text is written in the
+    // background, and the window stays usable until the file is complete;
+    // the snapshot becomes the text written, so that what is typed meanwhile
+    // is kept for the next save.
     bool save();
     bool saveAs();
 
     // Sets the word-wrap entry's check mark from whether lines wrap.
     void markWordWrap();
+    // Enables Cut and Copy while text is selected, disables them otherwise.
+    void enableClipboardEntries();
     // Reads the long time format of the regional settings for the time stamp.
     void prepareTimeFormat();
 
 private:
+    // Writes the memo's text to `file` in the background; `written` runs once
+    // it is on disk. A file command that comes meanwhile waits for it
+    // (waitForSave), so that each finds the document as the last write left
+    // it.
+    void writeInBackground(const std::string& file,
+                           const std::function<void(std::optional<platform::FileIdentity>)>& written);
+    void waitForSave();
+
     std::string m_dossierPreserve;
     MemoSavedText m_texteEnregistre{Memo1};
     core::DocumentState m_document{m_texteEnregistre};
     core::LongTimeFormat m_longTimeFormat;
     std::unique_ptr<platform::SettingsWatch> m_settingsWatch;
+    platform::BackgroundWriter m_writer;
+    bool m_saving = false;
+    std::function<void()> m_saveStarting;
 };
 
 // The main window, set when it is created.

@@ -9,6 +9,8 @@
 //           (<= 50 ms); peak memory with 100 MB open (<= 1.5 x size + 60 MB).
 //   wrap    switching wrapping off and on again on the 100 MB document,
 //           each until idle (<= 150 ms).
+//   screen reader  the line, word and character at the caret of the 100 MB
+//           document through the accessibility interface (<= 1 ms each).
 //   key     a key typed at the end of the 100 MB wrapped document and in the
 //           middle of the 20 MB line, until it is painted (<= 16 ms).
 //   save    Save on the named 100 MB document, against copying the text out
@@ -36,6 +38,7 @@
 #include "ui/Program.h"
 #include "ui/TForm1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -213,6 +216,27 @@ int measureOpen(int argc, char** argv, const std::string& file, bool everything)
         figures["key_ms"] = keyMedian;
         figures["key_max_ms"] = keyLongest;
 
+        // What a screen reader asks at a caret move: the line, the word and
+        // the character at the caret, each the median of 25 queries.
+        if (QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface()) {
+            const int caret = text->cursorPosition();
+            for (const auto& [boundary, name] : {std::pair{QAccessible::LineBoundary, "a11y_line_ms"},
+                                                 std::pair{QAccessible::WordBoundary, "a11y_word_ms"},
+                                                 std::pair{QAccessible::CharBoundary, "a11y_char_ms"}}) {
+                std::vector<double> times;
+                for (int i = 0; i < 25; ++i) {
+                    QElapsedTimer query;
+                    query.start();
+                    int start = 0;
+                    int end = 0;
+                    text->textAtOffset(std::max(0, caret - 1 - i), boundary, &start, &end);
+                    times.push_back(elapsedMs(query));
+                }
+                std::sort(times.begin(), times.end());
+                figures[name] = times[times.size() / 2];
+            }
+        }
+
         if (everything) {
             // Wrapping off, then on again, each until idle.
             for (const auto& [bars, name] : {std::pair{platform::ssBoth, "wrap_off_ms"}, std::pair{platform::ssVertical, "wrap_on_ms"}}) {
@@ -355,6 +379,9 @@ int runAll(int repeat, std::string folder, bool large)
     met &= line("key at the end to its paint (median)", at(open, "key_ms"), "ms", 16, "");
     met &= line("key at the end to its paint (longest)", at(open, "key_max_ms"), "ms", 16, "");
     met &= line("save", at(open, "save_ms"), "ms", 1.5 * at(open, "plain_save_ms"), "1.5 x copy + write + fsync");
+    met &= line("screen reader: line at the caret", at(open, "a11y_line_ms"), "ms", 1, "");
+    met &= line("screen reader: word at the caret", at(open, "a11y_word_ms"), "ms", 1, "");
+    met &= line("screen reader: character at the caret", at(open, "a11y_char_ms"), "ms", 1, "");
 
     const Figures shortLines = bench::measureRepeated({"open", lines20, "0"}, repeat);
     const Figures oneLine = bench::measureRepeated({"open", line20, "0"}, repeat);

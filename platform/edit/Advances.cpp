@@ -23,11 +23,11 @@ Advances::Advances()
     m_units.fill(unitsPerPixel);
 }
 
-Advances::Advances(const std::function<double(char16_t)>& measure, double averageWidth)
+Advances::Advances(const std::array<double, 256>& pixels, double averageWidth)
 {
-    const auto units = [](double pixels) { return static_cast<Units>(std::lround(pixels * unitsPerPixel)); };
+    const auto units = [](double px) { return static_cast<Units>(std::lround(px * unitsPerPixel)); };
     for (int b = 0; b < 256; ++b)
-        m_units[static_cast<std::size_t>(b)] = std::max<Units>(0, units(measure(displayedCharacter(static_cast<unsigned char>(b)))));
+        m_units[static_cast<std::size_t>(b)] = std::max<Units>(0, units(pixels[static_cast<std::size_t>(b)]));
     m_tab = std::max<Units>(1, units(8 * averageWidth));
     // A tab's width comes from the stops, not from a glyph.
     m_units['\t'] = 0;

@@ -2,19 +2,21 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace velmora::platform::edit {
 
-// Widths are kept in 64ths of a pixel, in integers: sums over a line are
-// exact and the same in every pass, so wrapping, caret placement and
-// painting never disagree about where a character is.
-using Units = std::int32_t;
+// Widths are kept in 64ths of a pixel, in 64-bit integers: sums over a line
+// are exact and the same in every pass, so wrapping, caret placement and
+// painting never disagree about where a character is, and the widest line
+// the memo can hold (its whole capacity in the widest glyph) still fits.
+using Units = std::int64_t;
 inline constexpr Units unitsPerPixel = 64;
 
-// The character a byte is drawn as: its Windows-1252 character, or for the
+// The character a byte stands for: its Windows-1252 character, or for the
 // zero byte and the other control characters (tab, CR and LF aside) the
-// visible sign of the control-pictures block (U+2400 for the zero byte).
+// sign of the control-pictures block (U+2400 for the zero byte). The edit
+// view draws every byte without a character of its own as a box with its
+// two hex digits.
 char16_t displayedCharacter(unsigned char byte);
 
 // The advance of each of the 256 bytes in one font, and the tab stops. One
@@ -24,9 +26,9 @@ class Advances {
 public:
     // All bytes one pixel wide: a layout that has not been given a font.
     Advances();
-    // Measures every byte's displayed character once with `measure` (in
-    // pixels). Tab stops come every 8 average character widths.
-    Advances(const std::function<double(char16_t)>& measure, double averageWidth);
+    // Takes every byte's advance in pixels, measured once per font. Tab
+    // stops come every 8 average character widths.
+    Advances(const std::array<double, 256>& pixels, double averageWidth);
 
     Units of(unsigned char byte) const { return m_units[byte]; }
     Units tabStop() const { return m_tab; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <limits>
 #include <thread>
 
 namespace velmora::platform::edit {
@@ -30,12 +32,23 @@ Units advanced(const Advances& advances, Units x, unsigned char byte)
     return byte == '\t' ? advances.afterTab(x) : x + advances.of(byte);
 }
 
+// The bytes measured between two looks at a cancel request.
+constexpr std::size_t cancelStep = std::size_t{1} << 16;
+
 // Below this size a text is wrapped in one thread: starting threads would
 // cost more than they save.
 constexpr std::size_t parallelSize = std::size_t{2} << 20;
 
+ThreadStarter& threadStarter()
+{
+    static ThreadStarter start = [](std::function<void()> job) { return std::thread(std::move(job)); };
+    return start;
+}
+
 // Runs `part(firstLine, endLine, k)` over `parts` consecutive ranges of text
-// lines of about equal size in bytes, in parallel.
+// lines of about equal size in bytes, in parallel. A part whose thread
+// cannot be started runs on this thread; a part that fails lets the others
+// finish, and its failure is thrown here once they all have.
 template <typename Part>
 void inParts(const LineIndex& lines, std::size_t textSize, std::size_t parts, Part&& part)
 {
@@ -43,12 +56,31 @@ void inParts(const LineIndex& lines, std::size_t textSize, std::size_t parts, Pa
     for (std::size_t k = 1; k < parts; ++k)
         bounds.push_back(std::max(bounds.back(), lines.lineOf(textSize / parts * k)));
     bounds.push_back(lines.count());
+    std::vector<std::exception_ptr> failures(parts);
+    const auto run = [&](std::size_t k) {
+        try {
+            part(bounds[k], bounds[k + 1], k);
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
-    for (std::size_t k = 1; k < parts; ++k)
-        threads.emplace_back([&, k] { part(bounds[k], bounds[k + 1], k); });
-    part(bounds[0], bounds[1], 0);
+    std::vector<std::size_t> here{0};
+    for (std::size_t k = 1; k < parts; ++k) {
+        try {
+            threads.push_back(threadStarter()([&run, k] { run(k); }));
+        } catch (const std::exception&) {
+            here.push_back(k);
+        }
+    }
+    for (const std::size_t k : here)
+        run(k);
     for (std::thread& t : threads)
         t.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
 }
 
 std::size_t partsFor(std::size_t textSize)
@@ -99,6 +131,7 @@ void DisplayLines::setWrapWidth(Units width)
     width = std::max<Units>(width, 0);
     if (width != m_width) {
         cancelBackground();
+        forgetMeasure();
         m_width = width;
         m_valid = false;
     }
@@ -108,6 +141,7 @@ void DisplayLines::setAdvances(const Advances& advances)
 {
     if (!(advances == m_advances)) {
         cancelBackground();
+        forgetMeasure();
         m_advances = advances;
         m_valid = false;
     }
@@ -130,8 +164,21 @@ void layOut(const GapBuffer& text, const LineIndex& lines, const Advances& advan
     if (width <= 0) {
         std::vector<Units> widest(parts, 0);
         inParts(lines, size, parts, [&](std::size_t first, std::size_t last, std::size_t k) {
-            for (std::size_t line = first; line < last && !cancel; ++line)
-                widest[k] = std::max(widest[k], widthOf(text, advances, lines.start(line), lines.end(line, size)));
+            for (std::size_t line = first; line < last && !cancel; ++line) {
+                // A long line is measured in pieces, so that a cancel stops
+                // inside it.
+                const std::size_t end = lines.end(line, size);
+                Units x = 0;
+                for (std::size_t at = lines.start(line); at < end && !cancel;) {
+                    const std::size_t to = std::min(end, at + cancelStep);
+                    scan(text, at, to, [&](unsigned char byte, std::size_t) {
+                        x = advanced(advances, x, byte);
+                        return true;
+                    });
+                    at = to;
+                }
+                widest[k] = std::max(widest[k], x);
+            }
         });
         out.widest = *std::max_element(widest.begin(), widest.end());
         return;
@@ -144,7 +191,8 @@ void layOut(const GapBuffer& text, const LineIndex& lines, const Advances& advan
             const std::size_t end = lines.end(line, size);
             std::size_t at = lines.start(line);
             part.push_back(static_cast<std::uint32_t>(at));
-            while ((at = nextWrap(text, advances, width, at, end)) < end)
+            // A cancel stops inside a long line too.
+            while ((at = nextWrap(text, advances, width, at, end)) < end && !cancel)
                 part.push_back(static_cast<std::uint32_t>(at));
         }
     });
@@ -168,8 +216,12 @@ struct DisplayLines::Background {
     Layout layout;
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
+    // What made the workers fail, thrown to whoever waits for them.
+    std::exception_ptr failure;
     std::thread thread;
 };
+
+void DisplayLines::setThreadStarter(ThreadStarter start) { threadStarter() = std::move(start); }
 
 DisplayLines::DisplayLines(const GapBuffer& text, const LineIndex& lines) : m_text(text), m_lines(lines) {}
 
@@ -188,12 +240,13 @@ void DisplayLines::build()
     Layout layout;
     const std::atomic<bool> never{false};
     layOut(m_text, m_lines, m_advances, m_width, layout, never);
-    m_starts = std::move(layout.starts);
+    m_starts.assign(std::move(layout.starts));
     m_widest = layout.widest;
 }
 
 void DisplayLines::invalidate()
 {
+    forgetMeasure();
     cancelBackground();
     m_valid = false;
 }
@@ -243,13 +296,25 @@ void DisplayLines::layOutInBackground()
     } else {
         m_laidOutTo = 0;
     }
+    auto work = std::make_unique<Background>();
+    Background& job = *work;
+    try {
+        job.thread = threadStarter()([this, &job, advances = m_advances, width = m_width] {
+            try {
+                layOut(m_text, m_lines, advances, width, job.layout, job.cancel);
+            } catch (...) {
+                job.failure = std::current_exception();
+            }
+            job.done = true;
+        });
+    } catch (const std::exception&) {
+        // No thread to lay out in the background: the lines are laid out
+        // when first needed, on this thread.
+        m_starts.clear();
+        return;
+    }
+    m_background = std::move(work);
     m_valid = true;
-    m_background = std::make_unique<Background>();
-    Background& work = *m_background;
-    work.thread = std::thread([this, &work, advances = m_advances, width = m_width] {
-        layOut(m_text, m_lines, advances, width, work.layout, work.cancel);
-        work.done = true;
-    });
 }
 
 bool DisplayLines::takeFinished()
@@ -265,11 +330,22 @@ void DisplayLines::settle()
     if (!m_background)
         return;
     m_background->thread.join();
+    if (const std::exception_ptr failure = m_background->failure) {
+        // The index is laid out again, on this thread, when next needed.
+        m_background.reset();
+        m_valid = false;
+        std::rethrow_exception(failure);
+    }
     if (wraps())
-        m_starts = std::move(m_background->layout.starts);
+        m_starts.assign(std::move(m_background->layout.starts));
     else
         m_widest = m_background->layout.widest;
     m_background.reset();
+}
+
+bool DisplayLines::knows(std::size_t position) const
+{
+    return !m_background || !wraps() || position < m_laidOutTo;
 }
 
 std::size_t DisplayLines::knownCount()
@@ -289,6 +365,8 @@ std::size_t DisplayLines::estimatedCount()
 
 void DisplayLines::replaced(std::size_t position, std::size_t removed, std::string_view inserted)
 {
+    if (position < m_measured.position)
+        forgetMeasure();
     // NOTE: the model settles the workers before it changes the text.
     settle();
     if (!m_valid)
@@ -320,12 +398,13 @@ void DisplayLines::replaced(std::size_t position, std::size_t removed, std::stri
     // up once the edit shortens the line after it), but not from before the
     // text line of the edit, whose start no edit after it can move.
     const std::size_t textLineStart = m_lines.start(m_lines.lineOf(position));
-    std::size_t from = static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin()) - 1;
+    std::size_t from = m_starts.upperBound(position) - 1;
     if (from > 0 && m_starts[from] > textLineStart)
         --from;
     // The old lines after the edit, where the new breaks may meet them.
-    auto old = std::upper_bound(m_starts.begin(), m_starts.end(), position + removed);
+    std::size_t old = m_starts.upperBound(position + removed);
     const std::size_t editEnd = position + inserted.size();
+    const auto moved = [&](std::size_t index) { return static_cast<std::int64_t>(m_starts[index]) + delta; };
 
     std::vector<std::uint32_t> fresh;
     std::size_t at = m_starts[from];
@@ -343,9 +422,9 @@ void DisplayLines::replaced(std::size_t position, std::size_t removed, std::stri
         }
         at = next;
         if (at > editEnd) {
-            while (old != m_starts.end() && static_cast<std::int64_t>(*old) + delta < static_cast<std::int64_t>(at))
+            while (old < m_starts.size() && moved(old) < static_cast<std::int64_t>(at))
                 ++old;
-            if (old != m_starts.end() && static_cast<std::int64_t>(*old) + delta == static_cast<std::int64_t>(at)) {
+            if (old < m_starts.size() && moved(old) == static_cast<std::int64_t>(at)) {
                 met = true;
                 break;
             }
@@ -353,14 +432,7 @@ void DisplayLines::replaced(std::size_t position, std::size_t removed, std::stri
     }
     // The lines before `from` stay, the fresh ones follow, and from the
     // meeting point on the old ones moved by the edit's length.
-    const auto keepFrom = met ? old - m_starts.begin() : static_cast<std::ptrdiff_t>(m_starts.size());
-    std::vector<std::uint32_t> tail(m_starts.begin() + keepFrom, m_starts.end());
-    m_starts.resize(from);
-    m_starts.insert(m_starts.end(), fresh.begin(), fresh.end());
-    const std::size_t tailAt = m_starts.size();
-    m_starts.insert(m_starts.end(), tail.begin(), tail.end());
-    for (std::size_t i = tailAt; i < m_starts.size(); ++i)
-        m_starts[i] = static_cast<std::uint32_t>(m_starts[i] + delta);
+    m_starts.replace(from, met ? old : m_starts.size(), fresh, delta);
 }
 
 std::size_t DisplayLines::count()
@@ -400,7 +472,7 @@ std::size_t DisplayLines::lineOf(std::size_t position)
         settle();
     if (!wraps())
         return m_lines.lineOf(position);
-    return static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin()) - 1;
+    return m_starts.upperBound(position) - 1;
 }
 
 bool DisplayLines::isWrapPoint(std::size_t position)
@@ -418,24 +490,50 @@ Units DisplayLines::widest()
     return wraps() ? m_width : m_widest;
 }
 
+DisplayLines::Column DisplayLines::measuredFrom(std::size_t lineStart, std::size_t position, Units x) const
+{
+    if (m_measured.lineStart == lineStart && m_measured.position <= position && m_measured.x <= x)
+        return {m_measured.position, m_measured.x};
+    return {lineStart, 0};
+}
+
 Units DisplayLines::xOf(std::size_t line, std::size_t position)
 {
-    return widthOf(m_text, m_advances, start(line), std::min(position, end(line)));
+    const std::size_t from = start(line);
+    const std::size_t to = std::min(std::max(position, from), end(line));
+    Column at = measuredFrom(from, to, std::numeric_limits<Units>::max());
+    scan(m_text, at.position, to, [&](unsigned char byte, std::size_t) {
+        at.x = advanced(m_advances, at.x, byte);
+        return true;
+    });
+    m_measured = {from, to, at.x};
+    return at.x;
+}
+
+DisplayLines::Column DisplayLines::columnAt(std::size_t line, Units x)
+{
+    const std::size_t from = start(line);
+    const std::size_t to = end(line);
+    Column at = measuredFrom(from, to, x);
+    at.position = scan(m_text, at.position, to, [&](unsigned char byte, std::size_t) {
+        const Units right = advanced(m_advances, at.x, byte);
+        if (right > x)
+            return false;
+        at.x = right;
+        return true;
+    });
+    m_measured = {from, at.position, at.x};
+    return at;
 }
 
 std::size_t DisplayLines::positionAt(std::size_t line, Units x)
 {
-    const std::size_t from = start(line);
-    const std::size_t to = end(line);
-    Units left = 0;
     // The caret goes before the character whose middle lies right of x.
-    return scan(m_text, from, to, [&](unsigned char byte, std::size_t) {
-        const Units right = advanced(m_advances, left, byte);
-        if (left + (right - left) / 2 >= x)
-            return false;
-        left = right;
-        return true;
-    });
+    const Column at = columnAt(line, x);
+    if (at.position >= end(line))
+        return at.position;
+    const Units right = advanced(m_advances, at.x, static_cast<unsigned char>(m_text.at(at.position)));
+    return at.x + (right - at.x) / 2 >= x ? at.position : at.position + 1;
 }
 
 } // namespace velmora::platform::edit

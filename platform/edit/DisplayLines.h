@@ -3,10 +3,14 @@
 #include "platform/edit/Advances.h"
 #include "platform/edit/GapBuffer.h"
 #include "platform/edit/LineIndex.h"
+#include "platform/edit/LineStarts.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <climits>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -26,8 +30,15 @@ namespace velmora::platform::edit {
 // while the window stays usable. Whatever needs a line not yet laid out
 // waits for the workers; an edit waits for them first (settle), since they
 // read the text.
+// How the layout starts a thread for a job; replaced in tests by one that
+// fails.
+using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+
 class DisplayLines {
 public:
+    // Process-wide: every layout starts its threads through `start`.
+    static void setThreadStarter(ThreadStarter start);
+
     DisplayLines(const GapBuffer& text, const LineIndex& lines);
     ~DisplayLines();
     DisplayLines(const DisplayLines&) = delete;
@@ -44,12 +55,18 @@ public:
     // The lines there are, or while laying out the lines laid out so far
     // and an estimate of them all.
     std::size_t knownCount();
+    // Whether the display line of `position` is known without waiting for
+    // the workers.
+    bool knows(std::size_t position) const;
     std::size_t estimatedCount();
 
     // A width of 0 turns wrapping off.
     void setWrapWidth(Units width);
     Units wrapWidth() const { return m_width; }
     bool wraps() const { return m_width > 0; }
+    // Whether an index is there (or being built) for the present text,
+    // width and font.
+    bool laidOut() const { return m_valid; }
     void setAdvances(const Advances& advances);
     const Advances& advances() const { return m_advances; }
     // Forgets the index (and stops the workers): the text is about to be
@@ -83,6 +100,14 @@ public:
     // the position in the line nearest to `x` (never past its end).
     Units xOf(std::size_t line, std::size_t position);
     std::size_t positionAt(std::size_t line, Units x);
+    // The first character of display line `line` that ends right of `x`
+    // (the line's end when none does), with the x it starts at: where the
+    // painting of a line scrolled to `x` begins.
+    struct Column {
+        std::size_t position;
+        Units x;
+    };
+    Column columnAt(std::size_t line, Units x);
 
 private:
     struct Background;
@@ -96,13 +121,25 @@ private:
     Units m_width = 0;
     bool m_valid = false;
     // With wrapping: the start of every display line.
-    std::vector<std::uint32_t> m_starts;
+    LineStarts m_starts;
     // Without wrapping: the widest line.
     Units m_widest = 0;
     // While the workers run: the index holds the lines up to this text
     // position, a text line's start.
     std::size_t m_laidOutTo = 0;
     std::unique_ptr<Background> m_background;
+    // The x of the last position measured in a line, so that the next
+    // measure further along the same line (the caret at the end of a long
+    // line, a paint scrolled far right) goes on from there. An edit before
+    // that position forgets it.
+    struct Measured {
+        std::size_t lineStart = SIZE_MAX;
+        std::size_t position = 0;
+        Units x = 0;
+    };
+    Measured m_measured;
+    Column measuredFrom(std::size_t lineStart, std::size_t position, Units x) const;
+    void forgetMeasure() { m_measured = {}; }
 };
 
 // Where the display line starting at `start` ends inside the text line whose

@@ -15,10 +15,20 @@ bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
 EditModel::EditModel() { setText(std::string()); }
 
+bool EditModel::heldSaved()
+{
+    if (!m_holding)
+        return false;
+    m_saved.swap(m_held);
+    dropHeld();
+    return true;
+}
+
 void EditModel::setText(std::string text)
 {
     // The layout's workers read the text: they stop before it goes.
     m_display.invalidate();
+    dropHeld();
     m_saved.beforeWholeReplace(m_text);
     if (hasUniformLineEnds(text))
         m_text.assign(std::move(text));
@@ -31,6 +41,7 @@ void EditModel::setText(std::string text)
 void EditModel::setText(TextBuilder&& text)
 {
     m_display.invalidate();
+    dropHeld();
     m_saved.beforeWholeReplace(m_text);
     text.finish();
     m_text.assign(std::move(text.m_text));
@@ -195,7 +206,7 @@ void EditModel::moveToPoint(std::size_t line, Units x, Extend extend)
     m_goalX.reset();
 }
 
-void EditModel::selectWordAt(std::size_t position)
+EditModel::Range EditModel::wordAt(std::size_t position) const
 {
     position = onBoundary(position);
     const std::size_t n = size();
@@ -210,9 +221,68 @@ void EditModel::selectWordAt(std::size_t position)
             ++to;
     } else if (position > 0 && !isBreak(m_text.at(position - 1))) {
         // At the end of a line: the word before it.
-        return selectWordAt(position - 1);
+        return wordAt(position - 1);
     }
-    select(from, to);
+    return {from, to};
+}
+
+void EditModel::selectWordAt(std::size_t position)
+{
+    const Range word = wordAt(position);
+    select(word.from, word.to);
+}
+
+void EditModel::selectWordsTo(Range first, std::size_t position)
+{
+    const Range word = wordAt(position);
+    if (word.from < first.from)
+        select(first.to, word.from);
+    else
+        select(first.from, std::max(first.to, word.to));
+}
+
+void EditModel::selectLineAt(std::size_t position)
+{
+    const std::size_t line = m_lines.lineOf(std::min(position, size()));
+    const std::size_t end = m_lines.end(line, size());
+    select(m_lines.start(line), end < size() ? end + 2 : end);
+}
+
+void EditModel::deleteWordBackward()
+{
+    if (hasSelection()) {
+        deleteSelection();
+        return;
+    }
+    const std::size_t from = wordLeft(m_caret);
+    if (from == m_caret)
+        return;
+    select(m_caret, from);
+    replaceSelection({});
+}
+
+void EditModel::deleteWordForward()
+{
+    if (hasSelection()) {
+        deleteSelection();
+        return;
+    }
+    // To the end of the next word: the blanks before it go with it, and at
+    // a line's end the line break alone.
+    const std::size_t n = size();
+    std::size_t to = m_caret;
+    if (to < n && m_text.at(to) == '\r') {
+        to += 2;
+    } else {
+        while (to < n && isBlank(m_text.at(to)))
+            ++to;
+        while (to < n && !isBlank(m_text.at(to)) && !isBreak(m_text.at(to)))
+            ++to;
+    }
+    if (to == m_caret)
+        return;
+    select(m_caret, to);
+    replaceSelection({});
 }
 
 void EditModel::replace(std::size_t from, std::size_t to, std::string_view bytes)
@@ -222,6 +292,8 @@ void EditModel::replace(std::size_t from, std::size_t to, std::string_view bytes
     constexpr std::size_t toldText = std::size_t{64} << 10;
     const std::string removed = m_changed && to - from <= toldText ? m_text.copy(from, to) : std::string();
     m_saved.beforeReplace(m_text, from, to);
+    if (m_holding)
+        m_held.beforeReplace(m_text, from, to);
     m_text.erase(from, to - from);
     m_text.insert(from, bytes);
     m_lines.replace(from, to - from, bytes);
@@ -231,6 +303,12 @@ void EditModel::replace(std::size_t from, std::size_t to, std::string_view bytes
     m_goalX.reset();
     if (m_changed)
         m_changed({from, to - from, bytes.size(), removed});
+}
+
+void EditModel::ensureRoom(std::size_t removed, std::size_t inserted) const
+{
+    if (inserted > removed && inserted - removed > m_capacity - std::min(m_capacity, m_text.size()))
+        throw CapacityError();
 }
 
 void EditModel::record(std::size_t from, std::size_t to, std::size_t inserted, StepKind kind)
@@ -243,6 +321,7 @@ void EditModel::type(std::string_view bytes)
     const std::string text = normalizeLineEnds(bytes);
     if (text.empty())
         return;
+    ensureRoom(selectionLength(), text.size());
     if (!hasSelection() && m_undo && m_undo->open && m_undo->kind == StepKind::Typing &&
         m_caret == m_undo->at + m_undo->inserted) {
         m_undo->inserted += text.size();
@@ -262,6 +341,7 @@ void EditModel::replaceSelection(std::string_view bytes)
     const std::size_t to = selectionEnd();
     if (from == to && text.empty())
         return;
+    ensureRoom(to - from, text.size());
     record(from, to, text.size(), StepKind::Other);
     replace(from, to, text);
 }
@@ -314,6 +394,7 @@ void EditModel::undo()
 {
     if (!m_undo)
         return;
+    ensureRoom(m_undo->inserted, m_undo->removed.size());
     const UndoStep step = std::move(*m_undo);
     // The step turns into its own reverse, so that a second undo redoes it.
     std::string inserted = m_text.copy(step.at, step.at + step.inserted);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/base/Error.h"
 #include "platform/edit/Advances.h"
 #include "platform/edit/DisplayLines.h"
+#include "platform/edit/FrozenText.h"
 #include "platform/edit/GapBuffer.h"
 #include "platform/edit/LineIndex.h"
 #include "platform/edit/SavedText.h"
@@ -9,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +34,12 @@ enum class Move {
 };
 
 enum class Extend { No, Yes };
+
+// A text or an edit that would make the document longer than it may be.
+class CapacityError : public Error {
+public:
+    CapacityError() : Error("Text exceeds memo capacity") {}
+};
 
 // The document of the edit control, without a display: its single-byte text
 // (every line break a CR LF pair, so a position is a byte offset and a line
@@ -58,7 +67,9 @@ public:
     EditModel& operator=(const EditModel&) = delete;
 
     // Replaces the whole text (line ends made CR LF); the caret goes to the
-    // start and undo is emptied.
+    // start and undo is emptied. Every edit below fails with CapacityError,
+    // leaving text, caret and undo as they were, when it would make the text
+    // longer than the capacity.
     void setText(std::string text);
     // Takes a finished text with its line index: no pass over its bytes.
     void setText(TextBuilder&& text);
@@ -68,9 +79,19 @@ public:
     bool empty() const { return m_text.empty(); }
     char at(std::size_t position) const { return m_text.at(position); }
     const GapBuffer& buffer() const { return m_text; }
+    // The text as it stands, for another thread to read while editing goes
+    // on (see FrozenText): nothing is copied now.
+    std::shared_ptr<FrozenText> freeze() { return std::make_shared<FrozenText>(m_text); }
     const LineIndex& textLines() const { return m_lines; }
     DisplayLines& display() { return m_display; }
     const DisplayLines& display() const { return m_display; }
+
+    // The longest the text may become: an edit past it fails with
+    // CapacityError and changes nothing. Positions are 32-bit inside the
+    // indexes, so the capacity stays below 4 GiB.
+    static constexpr std::size_t maxCapacity = (std::size_t{1} << 32) - 1;
+    void setCapacity(std::size_t capacity) { m_capacity = std::min(capacity, maxCapacity); }
+    std::size_t capacity() const { return m_capacity; }
 
     // The lines as the control counts them: the display lines, a final
     // empty line not counted (an empty text has none).
@@ -95,8 +116,20 @@ public:
     void move(Move move, Extend extend, std::size_t pageLines = 1);
     // The caret to the point `x` of display line `line` (a click or a drag).
     void moveToPoint(std::size_t line, Units x, Extend extend);
+    // The word at `position`, or the run of blanks there (at a line's end,
+    // the word before it).
+    struct Range {
+        std::size_t from;
+        std::size_t to;
+    };
+    Range wordAt(std::size_t position) const;
     // Selects the word at `position`, or the run of blanks there.
     void selectWordAt(std::size_t position);
+    // A drag after a double click: from the word `first` to the whole word
+    // at `position`, either way.
+    void selectWordsTo(Range first, std::size_t position);
+    // Selects the text line holding `position` with its line break.
+    void selectLineAt(std::size_t position);
 
     // The text of a key or an input method's commit: replaces the selection
     // and joins the typing before it into one undo step.
@@ -106,6 +139,11 @@ public:
     void deleteSelection() { replaceSelection({}); }
     void deleteBackward();
     void deleteForward();
+    // Ctrl+Backspace and Ctrl+Delete: the selection if there is one,
+    // otherwise back to the start of the word (as Ctrl+Left goes) or on to
+    // the end of the next word. One undo step each.
+    void deleteWordBackward();
+    void deleteWordForward();
 
     bool canUndo() const { return m_undo.has_value(); }
     void undo();
@@ -118,6 +156,15 @@ public:
     void setSavedText(std::string text) { m_saved.assign(std::move(text)); }
     std::string savedText() const { return m_saved.text(m_text); }
     bool differsFromSaved() const { return m_saved.differsFrom(m_text); }
+    // The text as it stands now, held as the saved text is (what edits
+    // replace is kept) while a write of it goes on in the background; once
+    // the write is done, heldSaved makes it the saved text. Replacing the
+    // whole text meanwhile lets it go: the saved text then stays as it was,
+    // so the document still counts as changed.
+    void holdText() { m_held.markCurrent(m_text), m_holding = true; }
+    // Returns whether the held text became the saved text.
+    bool heldSaved();
+    void dropHeld() { m_holding = false, m_held.assign(std::string()); }
 
     void setOnChanged(Changed changed) { m_changed = std::move(changed); }
 
@@ -133,6 +180,7 @@ private:
 
     void textReplaced();
     void replace(std::size_t from, std::size_t to, std::string_view bytes);
+    void ensureRoom(std::size_t removed, std::size_t inserted) const;
     void record(std::size_t from, std::size_t to, std::size_t inserted, StepKind kind);
     void setCaret(std::size_t position, Extend extend, bool atLineEnd = false);
     void closeStep();
@@ -143,6 +191,8 @@ private:
 
     GapBuffer m_text;
     SavedText m_saved;
+    SavedText m_held;
+    bool m_holding = false;
     LineIndex m_lines;
     DisplayLines m_display{m_text, m_lines};
     std::size_t m_caret = 0;
@@ -151,6 +201,7 @@ private:
     std::optional<Units> m_goalX;
     std::optional<UndoStep> m_undo;
     Changed m_changed;
+    std::size_t m_capacity = maxCapacity;
 };
 
 } // namespace velmora::platform::edit

@@ -19,8 +19,31 @@ std::size_t gapFor(std::size_t size)
 
 std::size_t GapBuffer::roomFor(std::size_t size) { return size + gapFor(size); }
 
+GapBuffer::~GapBuffer() { retire(); }
+
+void GapBuffer::unwatch(Watcher& watcher) { std::erase(m_watchers, &watcher); }
+
+void GapBuffer::touch(std::size_t from, std::size_t to)
+{
+    for (Watcher* watcher : m_watchers)
+        watcher->beforeOverwrite(m_data.data() + from, m_data.data() + to);
+}
+
+void GapBuffer::retire()
+{
+    if (m_watchers.empty())
+        return;
+    auto array = std::make_shared<const std::string>(std::move(m_data));
+    m_data.clear();
+    std::vector<Watcher*> watchers;
+    watchers.swap(m_watchers);
+    for (Watcher* watcher : watchers)
+        watcher->arrayRetired(array);
+}
+
 void GapBuffer::assign(std::string text)
 {
+    retire();
     m_data = std::move(text);
     m_gapStart = m_data.size();
     // The room the string has already is the gap, unless it is too small
@@ -32,12 +55,21 @@ void GapBuffer::assign(std::string text)
 
 void GapBuffer::clear()
 {
+    retire();
     std::string().swap(m_data);
     m_gapStart = m_gapEnd = 0;
 }
 
 std::string GapBuffer::release()
 {
+    // A background write still reads the array: it keeps it, and the text
+    // goes out as a copy.
+    if (!m_watchers.empty()) {
+        std::string text = copy(0, size());
+        retire();
+        clear();
+        return text;
+    }
     moveGap(size());
     m_data.resize(m_gapStart);
     std::string text = std::move(m_data);
@@ -77,6 +109,7 @@ void GapBuffer::insert(std::size_t position, std::string_view bytes)
     if (gapLength() < bytes.size())
         growGap(bytes.size());
     moveGap(position);
+    touch(m_gapStart, m_gapStart + bytes.size());
     std::memcpy(m_data.data() + m_gapStart, bytes.data(), bytes.size());
     m_gapStart += bytes.size();
 }
@@ -94,11 +127,13 @@ void GapBuffer::moveGap(std::size_t position)
     char* data = m_data.data();
     if (position < m_gapStart) {
         const std::size_t count = m_gapStart - position;
+        touch(m_gapEnd - count, m_gapEnd);
         std::memmove(data + m_gapEnd - count, data + position, count);
         m_gapStart -= count;
         m_gapEnd -= count;
     } else if (position > m_gapStart) {
         const std::size_t count = position - m_gapStart;
+        touch(m_gapStart, m_gapStart + count);
         std::memmove(data + m_gapStart, data + m_gapEnd, count);
         m_gapStart += count;
         m_gapEnd += count;
@@ -114,6 +149,7 @@ void GapBuffer::growGap(std::size_t needed)
     data.append(m_data, 0, m_gapStart);
     data.resize(m_gapStart + gap);
     data.append(m_data, m_gapEnd, tail);
+    retire();
     m_data = std::move(data);
     m_gapEnd = m_gapStart + gap;
 }

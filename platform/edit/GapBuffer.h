@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora::platform::edit {
 
@@ -20,7 +23,25 @@ namespace velmora::platform::edit {
 // needs none of its history either.
 class GapBuffer {
 public:
+    // Told before the buffer changes bytes of its array in place, and when
+    // the array leaves the buffer, by a view that reads the bytes from
+    // another thread (see FrozenText). All calls come on the thread that
+    // edits the buffer.
+    class Watcher {
+    public:
+        // The array's bytes [from, to) are about to change.
+        virtual void beforeOverwrite(const char* from, const char* to) = 0;
+        // The array is no longer the buffer's: it now lives, unchanged, in
+        // `array`, which the watcher may keep. The buffer has forgotten the
+        // watcher.
+        virtual void arrayRetired(std::shared_ptr<const std::string> array) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+
     GapBuffer() = default;
+    ~GapBuffer();
     GapBuffer(const GapBuffer&) = delete;
     GapBuffer& operator=(const GapBuffer&) = delete;
 
@@ -55,16 +76,35 @@ public:
     void insert(std::size_t position, std::string_view bytes);
     void erase(std::size_t position, std::size_t length);
 
+    // Exchanges the two buffers' texts; watchers stay with their buffer's
+    // array.
+    void swap(GapBuffer& other) noexcept
+    {
+        m_data.swap(other.m_data);
+        std::swap(m_gapStart, other.m_gapStart);
+        std::swap(m_gapEnd, other.m_gapEnd);
+        m_watchers.swap(other.m_watchers);
+    }
+
+    void watch(Watcher& watcher) { m_watchers.push_back(&watcher); }
+    void unwatch(Watcher& watcher);
+
 private:
     std::size_t gapLength() const { return m_gapEnd - m_gapStart; }
     void moveGap(std::size_t position);
     void growGap(std::size_t needed);
+    // Tells the watchers before the array's [from, to) changes.
+    void touch(std::size_t from, std::size_t to);
+    // Hands the array to the watchers before it goes; it is then empty.
+    void retire();
 
     // The text before the gap, the gap, the text after it; the string's size
     // is the whole array.
     std::string m_data;
     std::size_t m_gapStart = 0;
     std::size_t m_gapEnd = 0;
+    // Usually none; one for each background write of the text under way.
+    std::vector<Watcher*> m_watchers;
 };
 
 } // namespace velmora::platform::edit

@@ -8,7 +8,8 @@ namespace velmora::platform::edit {
 namespace {
 
 // Appends the start after each LF of `run`, whose first byte is at `base`.
-void appendStarts(std::vector<std::uint32_t>& starts, std::string_view run, std::size_t base)
+template <typename Starts>
+void appendStarts(Starts& starts, std::string_view run, std::size_t base)
 {
     const char* const begin = run.data();
     const char* const end = begin + run.size();
@@ -26,12 +27,12 @@ void appendStarts(std::vector<std::uint32_t>& starts, std::string_view run, std:
 
 void LineIndex::build(const GapBuffer& text)
 {
-    m_starts.clear();
-    m_starts.push_back(0);
+    std::vector<std::uint32_t> starts{0};
     const GapBuffer::Runs runs = text.runs(0, text.size());
-    appendStarts(m_starts, runs.first, 0);
-    appendStarts(m_starts, runs.second, runs.first.size());
-    m_starts.shrink_to_fit();
+    appendStarts(starts, runs.first, 0);
+    appendStarts(starts, runs.second, runs.first.size());
+    starts.shrink_to_fit();
+    m_starts.assign(std::move(starts));
 }
 
 void LineIndex::extend(std::string_view text, std::size_t from)
@@ -39,25 +40,18 @@ void LineIndex::extend(std::string_view text, std::size_t from)
     appendStarts(m_starts, text.substr(from), from);
 }
 
-std::size_t LineIndex::lineOf(std::size_t position) const
-{
-    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-    return static_cast<std::size_t>(it - m_starts.begin()) - 1;
-}
+std::size_t LineIndex::lineOf(std::size_t position) const { return m_starts.upperBound(position) - 1; }
 
 void LineIndex::replace(std::size_t position, std::size_t removed, std::string_view inserted)
 {
     // The starts inside the replaced range go, the inserted text's come in,
     // and every later start moves by the change in length.
-    const auto first = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-    const auto last = std::upper_bound(first, m_starts.end(), position + removed);
+    const std::size_t first = m_starts.upperBound(position);
+    const std::size_t last = m_starts.upperBound(position + removed);
     std::vector<std::uint32_t> added;
     appendStarts(added, inserted, position);
-    const auto at = m_starts.erase(first, last);
-    const auto tail = m_starts.insert(at, added.begin(), added.end()) + static_cast<std::ptrdiff_t>(added.size());
-    const auto delta = static_cast<std::uint32_t>(inserted.size() - removed);
-    for (auto it = tail; it != m_starts.end(); ++it)
-        *it += delta;
+    m_starts.replace(first, last, added,
+                     static_cast<std::int64_t>(inserted.size()) - static_cast<std::int64_t>(removed));
 }
 
 } // namespace velmora::platform::edit

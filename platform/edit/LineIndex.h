@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/edit/GapBuffer.h"
+#include "platform/edit/LineStarts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,8 @@ namespace velmora::platform::edit {
 // The start of every line of a text whose line breaks are all CR LF pairs:
 // line 0 starts at 0, each further line just after an LF. Starts are 32-bit,
 // which the memo's capacity leaves room for, so the index of a 100 MB text of
-// short lines takes a few megabytes.
+// short lines takes a few megabytes; an edit costs the same anywhere in the
+// text (see LineStarts).
 class LineIndex {
 public:
     void build(const GapBuffer& text);
@@ -22,6 +24,7 @@ public:
 
     std::size_t count() const { return m_starts.size(); }
     std::size_t start(std::size_t line) const { return m_starts[line]; }
+    const LineStarts& starts() const { return m_starts; }
     // The end of the line's characters, before its CR LF (or the text's end).
     std::size_t end(std::size_t line, std::size_t textSize) const
     {
@@ -36,7 +39,7 @@ public:
     void replace(std::size_t position, std::size_t removed, std::string_view inserted);
 
 private:
-    std::vector<std::uint32_t> m_starts{0};
+    LineStarts m_starts{std::vector<std::uint32_t>{0}};
 };
 
 } // namespace velmora::platform::edit

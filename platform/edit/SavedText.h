@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace velmora::platform::edit {
 
@@ -34,6 +35,13 @@ public:
     // is the document takes the document's own memory, which `current`
     // gives up.
     void beforeWholeReplace(GapBuffer& current);
+
+    void swap(SavedText& other) noexcept
+    {
+        std::swap(m_prefix, other.m_prefix);
+        std::swap(m_suffix, other.m_suffix);
+        m_middle.swap(other.m_middle);
+    }
 
     // Exact: byte for byte, lengths included.
     bool differsFrom(const GapBuffer& current) const;

@@ -37,6 +37,16 @@ FileCreateError::FileCreateError(std::string_view path, int errorNumber)
 {
 }
 
+FileCreateError::FileCreateError(std::string_view path, std::string_view reason)
+    : Error(fileMessage("create", path, reason))
+{
+}
+
+StreamWriteError StreamWriteError::withCopyAt(std::string_view copyPath)
+{
+    return StreamWriteError(keptCopy.with(nativeToCodePage(copyPath)));
+}
+
 std::string systemReason(int errorNumber)
 {
     std::string reason = nativeToCodePage(std::strerror(errorNumber));

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velmora::platform {
 
@@ -22,21 +23,35 @@ public:
     FileOpenError(std::string_view path, std::string_view reason);
 };
 
-// The reason given for opening a named pipe, a device or a socket as a file.
+// The reason given for opening a named pipe, a device or a socket as a file,
+// or for writing one where only a regular file will do.
 inline constexpr std::string_view notRegularFileReason = "Not a regular file";
 
 // "Cannot create file \"<path>\". <reason>": a file to write could not be
 // created.
 class FileCreateError : public Error {
 public:
+    // A reason the system has no error number for.
+    static constexpr std::string_view replacedMeanwhile = "The file was replaced by another while it was opened";
+
     FileCreateError(std::string_view path, int errorNumber);
+    FileCreateError(std::string_view path, std::string_view reason);
 };
 
-// A write, flush or replacement failed after the file was created.
+// A write, flush or replacement failed after the file was created. Where the
+// earlier content could not be put back, the message says where its copy is.
 class StreamWriteError : public Error {
 public:
     static constexpr MessageForm form = MessageForm::fixed("Stream write error");
+    static constexpr MessageForm keptCopy =
+        MessageForm::around("Stream write error. L'ancien contenu du fichier est conserv\xE9 dans \"", "\"");
+    // The target's folder was moved or replaced while the file was written.
+    static constexpr MessageForm folderMoved =
+        MessageForm::fixed("Stream write error. The folder was moved while the file was written");
     StreamWriteError() : Error(form.text()) {}
+    explicit StreamWriteError(std::string message) : Error(std::move(message)) {}
+    // The error naming the copy of the earlier content at the native path.
+    static StreamWriteError withCopyAt(std::string_view copyPath);
 };
 
 // A read failed after the file was opened (an I/O error of the medium).

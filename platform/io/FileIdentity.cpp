@@ -104,18 +104,36 @@ bool needsDigest(const struct stat& status)
     return nanoseconds(now) - nanoseconds(status.st_mtim) < recentNs;
 }
 
-std::optional<FileIdentity> identityAfterWrite(const std::string& path, std::string_view written)
+namespace {
+
+// The status of the file at `path`, and the digest that `digestOf` gives
+// when the status cannot tell a change.
+template <typename Digest>
+std::optional<FileIdentity> identityAfter(const std::string& path, const Digest& digestOf)
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return std::nullopt;
     FileIdentity identity = identityOf(status);
-    if (needsDigest(status)) {
+    if (needsDigest(status))
+        identity.digest = digestOf();
+    return identity;
+}
+
+} // namespace
+
+std::optional<FileIdentity> identityAfterWrite(const std::string& path, std::string_view written)
+{
+    return identityAfter(path, [written] {
         ContentDigest digest;
         digest.add(written);
-        identity.digest = digest.value();
-    }
-    return identity;
+        return digest.value();
+    });
+}
+
+std::optional<FileIdentity> identityAfterWrite(const std::string& path, const ContentDigest& written)
+{
+    return identityAfter(path, [&written] { return written.value(); });
 }
 
 FileChange compareWithFile(const std::string& path, const FileIdentity& remembered)

@@ -56,6 +56,8 @@ bool needsDigest(const struct stat& status);
 // was written there: its status, and the digest of `written` when the status
 // cannot tell. Nothing when the file cannot be looked at.
 std::optional<FileIdentity> identityAfterWrite(const std::string& path, std::string_view written);
+// The same, given the digest of the bytes as they were written.
+std::optional<FileIdentity> identityAfterWrite(const std::string& path, const ContentDigest& written);
 
 // How the file at `path` stands against its remembered identity.
 enum class FileChange {

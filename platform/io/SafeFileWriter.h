@@ -3,57 +3,74 @@
 #include "platform/io/ByteSink.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace velmora::platform {
 
-// Opens a file as open(2) does; the default of SafeFileWriter::SystemCalls.
-int systemOpen(const char* path, int flags, unsigned mode);
+// Opens `name` relative to the folder `folder` as openat(2) does; the
+// default of SafeFileWriter::SystemCalls.
+int systemOpenAt(int folder, const char* name, int flags, unsigned mode);
 
 // Writes a file so that a failure never costs the earlier file. There are two
-// ways, and the constructor picks one:
+// ways, each its own type in the source, and chooseWay() there says which
+// case takes which:
 //
 // - Replace: the bytes go to a new temporary file beside the target, and
 //   commit() flushes it to disk and renames it over the target in one step.
 //   The temporary file is unnamed (O_TMPFILE) until just before the rename,
 //   so an interrupted write leaves nothing behind (only a kill landing
-//   between the naming and the rename can); a file system without
-//   unnamed files gets a named ".<name>.XXXXXX" instead, removed on failure.
-//   This is the way whenever it keeps what the file is: a new file, or a
-//   regular file with one link whose owner and group the temporary file can
-//   take, in a folder the person may write. Its permission bits are kept,
-//   setuid and setgid included.
+//   between the naming and the rename can); a file system without unnamed
+//   files gets a named ".<name>.XXXXXX" instead, removed on failure. The
+//   replacement keeps the file's permission bits (setuid and setgid
+//   included), owner, group, access-control list and user attributes; where
+//   one of them cannot be kept, the file is written in place instead.
 // - In place: a file that replacing would change (a second hard link would
-//   keep the old text, another user's file would become the writer's, a
-//   folder the person cannot write would refuse the temporary file) is
-//   overwritten where it is. Its old content is first copied aside into
-//   "<name>.XXXXXX~" in the same folder where that folder takes it (in
-//   memory otherwise); a failure copies it back, and the copy is removed
-//   once the file holds either its new or its old content again. A kill
-//   part-way leaves the copy beside the file. A target that is neither a
-//   regular file nor a folder (a device, a pipe) is written in place with no
-//   copy, and a pipe without a reader is refused rather than waited for.
+//   keep the old text, another user's file would become the writer's, an
+//   attribute would be lost, a folder the person cannot write would refuse
+//   the temporary file, a folder kept append-only would refuse the rename)
+//   is overwritten where it is. Its old content is
+//   first copied aside, whole and flushed, with no more access than the
+//   original: into "<name>.XXXXXX~" beside the file where the folder takes
+//   it, else into the person's cache folder ($XDG_CACHE_HOME/velmora/, or
+//   ~/.cache/velmora/). A failure copies it back, and the copy is removed
+//   once the file holds either its new or its old content again; a copy
+//   that could not be put back is named in the error. A kill part-way
+//   leaves the copy; the next successful write of the same file removes
+//   such leftovers (and leftover named temporary files).
+//   A device or a named pipe is written in place with no copy, and a pipe
+//   without a reader is refused rather than waited for.
 //
 // A target that is a symbolic link is written through it: the link is
 // followed to its final target, which is written as above, and the link stays
-// a link. A new file gets 0666 less the umask.
+// a link. A new file gets 0666 less the umask (or what the folder's default
+// access-control list gives).
 //
-// A target that cannot be written (a folder, a read-only file, a missing
-// folder, a pipe without a reader) throws FileCreateError naming the target
-// path as given. A write that is not accepted whole, a failed flush or a
-// failed rename makes commit() throw StreamWriteError.
+// The target's folder is opened once, and every later step works relative to
+// that handle: a link put in place of the folder or of the file once they
+// were checked is refused, and a folder that is no longer at its path when
+// the replacement would be renamed into it fails the write.
+//
+// A target that cannot be written (a folder, a read-only or append-only
+// file, a missing folder, a pipe without a reader) throws FileCreateError
+// naming the target path as given, before anything is written. A write that
+// is not accepted whole, a failed flush or a failed rename makes commit()
+// throw StreamWriteError.
+//
+// NOTE: a writer holds no state shared with other writers; two threads may
+// each write their own file at the same time.
 class SafeFileWriter final : public ByteSink {
 public:
     // The system calls that can fail once the file is being written. Tests put
     // their own here to fail a write, the flush, the rename or the unnamed
-    // temporary file on demand.
+    // temporary file on demand, or to change the folder between two steps.
+    // `folder` is the target's folder, opened once.
     struct SystemCalls {
         long (*write)(int fd, const void* data, std::size_t n);
         int (*fsync)(int fd);
-        int (*rename)(const char* from, const char* to);
-        int (*open)(const char* path, int flags, unsigned mode) = &systemOpen;
+        int (*rename)(int folder, const char* from, const char* to);
+        int (*open)(int folder, const char* name, int flags, unsigned mode) = &systemOpenAt;
 
         static const SystemCalls& real();
         // The real calls on a file system that lacks unnamed files, for the
@@ -63,9 +80,15 @@ public:
 
     enum class Method { Replace, InPlace };
 
+    // Who may read the written file. Private files (the preservation file,
+    // which holds the document and its path) are the owner's alone, 0600,
+    // also when an earlier file was more open; nothing but a regular file
+    // is written for them ("Not a regular file").
+    enum class Access { AsTheFileHad, OwnerOnly };
+
     // path is a native file-system path.
-    explicit SafeFileWriter(std::string path);
-    SafeFileWriter(std::string path, const SystemCalls& calls);
+    explicit SafeFileWriter(std::string path, Access access = Access::AsTheFileHad);
+    SafeFileWriter(std::string path, const SystemCalls& calls, Access access = Access::AsTheFileHad);
     ~SafeFileWriter() override;
 
     SafeFileWriter(const SafeFileWriter&) = delete;
@@ -81,50 +104,33 @@ public:
     void commit();
 
     const std::string& path() const { return m_path; }
-    Method method() const { return m_inPlace ? Method::InPlace : Method::Replace; }
+    Method method() const;
     // The copy of the old content when writing in place; empty otherwise.
-    const std::string& backupPath() const { return m_backupPath; }
+    const std::string& backupPath() const;
+
+    // The target's folder, opened once, and what the two ways share; both
+    // are the source's own.
+    class Folder;
+    class Way;
 
 private:
-    struct Owner {
-        unsigned uid;
-        unsigned gid;
-    };
-    enum class Replacing { Yes, WouldChangeTheFile, Failed };
-    Replacing tryReplace(unsigned permissions, const Owner* owner);
-    void openInPlace(const struct stat& status);
-    void keepOldContent(const struct stat& status);
-    void restoreOldContent() noexcept;
-    void removeBackup() noexcept;
-    void closeBackup() noexcept;
-    void commitReplace();
     void startWriteback();
-    void commitInPlace();
-    void discard() noexcept;
 
     SystemCalls m_calls;
     std::string m_path;
-    std::string m_finalTarget;
-    std::string m_temporaryPath;
-    std::string m_backupPath;
-    // The old content when writing a regular file in place and no backup
-    // file could be made.
-    std::string m_oldContent;
-    bool m_haveOldContent = false;
-    int m_backupFd = -1;
-    int m_fd = -1;
+    // The target's folder, opened once; every step of either way goes
+    // through it.
+    std::unique_ptr<Folder> m_folder;
+    std::unique_ptr<Way> m_way;
     std::size_t m_written = 0;
     std::size_t m_writebackFrom = 0; // where the disk was last asked to start
-    bool m_unnamed = false;
-    bool m_newFile = false;
-    bool m_inPlace = false;
-    bool m_regular = true;
     bool m_failed = false;
     bool m_done = false;
 };
 
 // Writes bytes to the file at the native path as SafeFileWriter does, in one
 // go.
-void writeFileSafely(const std::string& path, std::string_view bytes);
+void writeFileSafely(const std::string& path, std::string_view bytes,
+                     SafeFileWriter::Access access = SafeFileWriter::Access::AsTheFileHad);
 
 } // namespace velmora::platform

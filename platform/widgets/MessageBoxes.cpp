@@ -50,7 +50,7 @@ QWidget* servedWindow();
 class MessageDialog : public QDialog {
 public:
     MessageDialog(const QString& caption, const QString& text, Icon icon, unsigned buttons,
-                  ModalResult defaultAnswer = ModalResult::None)
+                  ModalResult defaultAnswer = ModalResult::None, const YesNoCaptions* captions = nullptr)
     {
         setObjectName(QStringLiteral("VelmoraMessageBox"));
         setWindowTitle(caption);
@@ -93,7 +93,12 @@ public:
         for (const ButtonRow& b : buttonRows) {
             if (!(buttons & b.button))
                 continue;
-            auto* push = new QPushButton(QString::fromLatin1(b.caption), this);
+            QString label = QString::fromLatin1(b.caption);
+            if (captions && b.button == mbYes)
+                label = toQString(captions->yes);
+            else if (captions && b.button == mbNo)
+                label = toQString(captions->no);
+            auto* push = new QPushButton(label, this);
             // Enter and Space press the button that has the focus; the
             // default button takes Enter while no other button has it.
             push->setAutoDefault(true);
@@ -227,12 +232,27 @@ QString applicationTitle()
 
 } // namespace
 
-ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons, ModalResult defaultAnswer)
+namespace {
+
+ModalResult showBox(std::string_view text, MessageKind kind, unsigned buttons, ModalResult defaultAnswer,
+                    const YesNoCaptions* captions)
 {
     QString caption = kind == MessageKind::Custom ? applicationTitle() : QStringLiteral("Confirm");
     MessageDialog box(caption, toQString(text), kind == MessageKind::Custom ? Icon::None : Icon::Question, buttons,
-                      defaultAnswer);
+                      defaultAnswer, captions);
     return static_cast<ModalResult>(box.exec());
+}
+
+} // namespace
+
+ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons, ModalResult defaultAnswer)
+{
+    return showBox(text, kind, buttons, defaultAnswer, nullptr);
+}
+
+ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons, const YesNoCaptions& captions)
+{
+    return showBox(text, kind, buttons, ModalResult::None, &captions);
 }
 
 std::string errorBoxText(std::string_view message)

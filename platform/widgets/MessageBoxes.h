@@ -23,6 +23,13 @@ enum class MessageKind { Custom, Confirmation };
 // takes Enter instead.
 ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons,
                        ModalResult defaultAnswer = ModalResult::None);
+// The same, the Yes and No buttons captioned in the interface's own words
+// (single-byte text, "&" before the access letter).
+struct YesNoCaptions {
+    std::string_view yes;
+    std::string_view no;
+};
+ModalResult messageBox(std::string_view text, MessageKind kind, unsigned buttons, const YesNoCaptions& captions);
 
 // The default error box: the application title, the error icon, one OK
 // button and the text with "." appended unless it ends in a character whose

@@ -11,14 +11,25 @@
 #include "platform/widgets/TMainMenu.h"
 #include "platform/widgets/TMenuItem.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSessionManager>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <new>
+#include <unistd.h>
 
 // A build with the address sanitizer reports every allocation never freed
 // at exit. The system libraries behind Qt keep some for the life of the
@@ -119,6 +130,101 @@ private:
 
 namespace {
 
+// The self-pipe of the end signals: the handler only writes a byte into it,
+// which wakes the message loop.
+int s_signalPipe[2] = {-1, -1};
+
+void onEndSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(s_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+QtMessageHandler s_qtMessages = nullptr;
+
+// Whether the program's X display is gone. Qt says so in a warning and then
+// ends the process itself, so the check runs as the warning is told.
+bool displayLost()
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    return connection && xcb_connection_has_error(connection);
+}
+
+} // namespace
+
+// Turns the end signals, a lost display and the destruction of the main
+// window into the unasked end.
+class TApplication::EndWatch : public QAbstractNativeEventFilter {
+public:
+    explicit EndWatch(TApplication& app) : m_app(app)
+    {
+        if (s_signalPipe[0] < 0 && ::pipe2(s_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            s_signalPipe[0] = s_signalPipe[1] = -1;
+        if (s_signalPipe[0] >= 0) {
+            m_notifier = std::make_unique<QSocketNotifier>(s_signalPipe[0], QSocketNotifier::Read);
+            QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
+                char bytes[16];
+                while (::read(s_signalPipe[0], bytes, sizeof bytes) > 0) {
+                }
+                m_app.endUnasked();
+            });
+            struct sigaction action {};
+            action.sa_handler = &onEndSignal;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART;
+            ::sigaction(SIGTERM, &action, nullptr);
+            ::sigaction(SIGHUP, &action, nullptr);
+        }
+        qApp->installNativeEventFilter(this);
+        s_qtMessages = qInstallMessageHandler(&EndWatch::onQtMessage);
+    }
+
+    ~EndWatch() override
+    {
+        qInstallMessageHandler(s_qtMessages);
+        qApp->removeNativeEventFilter(this);
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGHUP, SIG_DFL);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        TForm* main = m_app.mainForm();
+        QWidget* window = main ? main->widget() : nullptr;
+        // Another program destroyed the main window (the window system's
+        // handle still stands in the widget, which did not destroy it).
+        if (window && window->internalWinId() == destroyed->window)
+            QTimer::singleShot(0, qApp, [this] { m_app.endUnasked(); });
+        return false;
+    }
+
+private:
+    static void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (s_qtMessages)
+            s_qtMessages(type, context, text);
+        else
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        TApplication* app = TApplication::instance();
+        if (app && (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && displayLost())
+            app->endWithoutDisplay();
+    }
+
+    TApplication& m_app;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+namespace {
+
 // Faces the program's windows name that a Linux desktop rarely has, and the
 // installed faces closest to them in width; fontconfig would pick a wider
 // general fallback, and designed labels would no longer fit their windows.
@@ -163,6 +269,7 @@ TApplication::TApplication(int& argc, char** argv)
 
 TApplication::~TApplication()
 {
+    m_endWatch.reset();
     destroyForms();
     qApp->removeEventFilter(m_router.get());
     if (s_instance == this)
@@ -201,6 +308,57 @@ void TApplication::terminate()
     // event: the main window's would run the close request, and ask its
     // question, a second time. The close request has already been answered.
     QCoreApplication::exit(0);
+}
+
+void TApplication::runUntil(const std::function<bool()>& done, Input input)
+{
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+    if (input == Input::HeldBack)
+        flags |= QEventLoop::ExcludeUserInputEvents;
+    while (!done())
+        QCoreApplication::processEvents(flags);
+}
+
+void TApplication::whenRunning(std::function<void()> step)
+{
+    QTimer::singleShot(0, qApp, [step = std::move(step)] { runGuarded(step); });
+}
+
+void TApplication::setUnaskedEnd(std::function<void()> handler)
+{
+    m_unaskedEnd = std::move(handler);
+    if (!m_endWatch)
+        m_endWatch = std::make_unique<EndWatch>(*this);
+}
+
+void TApplication::endUnasked()
+{
+    if (m_endingUnasked || m_terminated)
+        return;
+    m_endingUnasked = true;
+    if (m_unaskedEnd)
+        runGuarded(m_unaskedEnd);
+    terminate();
+}
+
+void TApplication::endWithoutDisplay()
+{
+    // Qt ends the process once this returns; nothing here may ask or show.
+    static bool ending = false;
+    if (ending)
+        std::_Exit(0);
+    ending = true;
+    m_endingUnasked = true;
+    m_terminated = true;
+    try {
+        if (m_unaskedEnd)
+            m_unaskedEnd();
+        destroyForms();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora: %s\n", e.what());
+    }
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 void TApplication::destroyForms()

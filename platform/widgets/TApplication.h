@@ -78,6 +78,26 @@ public:
     // has accepted a close request. Returns the loop's exit code.
     int run();
     void terminate();
+    // Runs the message loop until `done` is true, the person's input taken
+    // or held back until after: a wait that leaves the window usable, or one
+    // that only keeps it painted.
+    enum class Input { Taken, HeldBack };
+    void runUntil(const std::function<bool()>& done, Input input);
+    // Runs `step` once the message loop runs, after the main window shows.
+    void whenRunning(std::function<void()> step);
+
+    // The ends the program sees coming but cannot ask about: SIGTERM or
+    // SIGHUP, the loss of the display, the main window destroyed by another
+    // program. `handler` runs once, on the window's thread, to keep what
+    // must not be lost; then the run ends as the end of the message loop
+    // does (the loop ends, or, without a display to go back to, the windows
+    // are destroyed here and the process exits with code 0). A signal only
+    // wakes the loop; nothing else happens inside its handler.
+    void setUnaskedEnd(std::function<void()> handler);
+    // Whether the run is ending that way.
+    bool endingUnasked() const { return m_endingUnasked; }
+    // The unasked end itself, as those events start it.
+    void endUnasked();
 
     // Destroys the windows in reverse order of creation, each after its
     // pre-destruction step.
@@ -113,7 +133,9 @@ public:
 
 private:
     class EventRouter;
+    class EndWatch;
     void announceSettingsChange();
+    void endWithoutDisplay();
     // Declared first, so that Qt's application goes last.
     std::unique_ptr<QApplication> m_qtApplication;
     std::unique_ptr<FrenchQtTexts> m_qtTexts;
@@ -121,7 +143,10 @@ private:
     std::vector<TForm*> m_forms;
     std::shared_ptr<SettingsWatch::Handlers> m_settingsHandlers = std::make_shared<SettingsWatch::Handlers>();
     std::unique_ptr<EventRouter> m_router;
+    std::function<void()> m_unaskedEnd;
+    std::unique_ptr<EndWatch> m_endWatch;
     bool m_terminated = false;
+    bool m_endingUnasked = false;
 };
 
 // The virtual-key shortcut value of a Qt key press (modifiers included), or

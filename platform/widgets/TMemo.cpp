@@ -16,7 +16,16 @@ constexpr std::size_t maxLineLength = 4096;
 
 TMemo::TMemo(Component* owner) : TWinControl(owner), m_view(new EditView), m_color(colors::clWindow)
 {
-    QObject::connect(m_view, &EditView::textChanged, m_view, [this] { runGuarded([this] { onChange.fire({this}); }); });
+    QObject::connect(m_view, &EditView::textChanged, m_view, [this] {
+        if (m_textChanged)
+            runGuarded(m_textChanged);
+        runGuarded([this] { onChange.fire({this}); });
+    });
+    QObject::connect(m_view, &EditView::selectionChanged, m_view, [this] {
+        if (m_selectionWatch)
+            runGuarded(m_selectionWatch);
+    });
+    m_view->model().setCapacity(capacity);
     setWidget(m_view);
     applyWrapping();
     applyColors();
@@ -27,7 +36,10 @@ TMemo::TMemo(Component* owner) : TWinControl(owner), m_view(new EditView), m_col
 TMemo::~TMemo()
 {
     if (widget())
+    {
         QObject::disconnect(m_view, &EditView::textChanged, m_view, nullptr);
+        QObject::disconnect(m_view, &EditView::selectionChanged, m_view, nullptr);
+    }
 }
 
 std::string TMemo::text() const { return m_view->model().text(); }
@@ -54,6 +66,20 @@ void TMemo::setText(edit::TextBuilder&& text)
     if (text.size() > capacity)
         throw MemoCapacityError();
     m_view->setText(std::move(text));
+}
+
+std::shared_ptr<edit::FrozenText> TMemo::freezeText() { return m_view->model().freeze(); }
+
+void TMemo::holdText() { m_view->model().holdText(); }
+
+bool TMemo::heldSaved() { return m_view->model().heldSaved(); }
+
+void TMemo::dropHeld() { m_view->model().dropHeld(); }
+
+std::string TMemo::leadingText(std::size_t length) const
+{
+    const edit::EditModel& model = m_view->model();
+    return model.textOf(0, std::min(length, model.size()));
 }
 
 bool TMemo::isEmpty() const { return m_view->model().empty(); }
@@ -108,8 +134,7 @@ void TMemo::setCaretToLine(int line)
 {
     edit::DisplayLines& display = m_view->model().display();
     const auto last = static_cast<int>(display.count()) - 1;
-    const std::size_t start = display.start(static_cast<std::size_t>(std::clamp(line, 0, last)));
-    m_view->select(start, start);
+    m_view->goTo(display.start(static_cast<std::size_t>(std::clamp(line, 0, last))));
 }
 
 int TMemo::selLength() const { return static_cast<int>(m_view->model().selectionLength()); }

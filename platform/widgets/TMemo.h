@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Error.h"
+#include "platform/edit/EditModel.h"
 #include "platform/edit/TextBuilder.h"
 #include "platform/model/Events.h"
 #include "platform/widgets/MemoLines.h"
@@ -9,19 +10,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string_view>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::platform {
 
+namespace edit {
+class FrozenText;
+} // namespace edit
+
 class EditView;
 
 // A text longer than the memo can hold.
-class MemoCapacityError : public Error {
-public:
-    MemoCapacityError() : Error("Text exceeds memo capacity") {}
-};
+using MemoCapacityError = edit::CapacityError;
 
 // The multi-line edit control. Its text is single-byte text in the system
 // code page with CR LF line ends, whatever the character set of its font; a
@@ -31,6 +34,7 @@ public:
 class TMemo : public TWinControl {
 public:
     static constexpr std::size_t capacity = std::size_t{512} * 1024 * 1024;
+    static_assert(capacity <= edit::EditModel::maxCapacity);
 
     explicit TMemo(Component* owner);
     ~TMemo() override;
@@ -63,6 +67,21 @@ public:
     // Exact: byte for byte, lengths included.
     bool differsFromSaved() const;
 
+    // The text as it stands, for another thread to read while editing goes
+    // on; nothing is copied now (see edit::FrozenText).
+    std::shared_ptr<edit::FrozenText> freezeText();
+    // The text frozen for a write is held as the saved text is until the
+    // write is done; heldSaved then makes it the saved text (see
+    // edit::EditModel::holdText). Returns whether it did.
+    void holdText();
+    bool heldSaved();
+    void dropHeld();
+    // The text's first `length` bytes (all of it when shorter).
+    std::string leadingText(std::size_t length) const;
+    // Told after every change of the text, as OnChange is, for the
+    // program's own use: it is no published event and no file carries it.
+    void setOnTextChanged(std::function<void()> changed) { m_textChanged = std::move(changed); }
+
     // The lines as shown: with wrapping on, the display lines. A final empty
     // line is not counted, so an empty control has none.
     int lineCount() const;
@@ -76,7 +95,7 @@ public:
     void forEachLineText(const std::function<void(std::string_view)>& take) const;
     // Puts the caret at the start of display line `line` (0 is the first;
     // a line past either end is taken as the nearest one) and scrolls it
-    // into view.
+    // into view with room above and below it.
     void setCaretToLine(int line);
 
     // End minus start of the selection, a line break counting two
@@ -91,6 +110,9 @@ public:
     void copyToClipboard();
     void pasteFromClipboard();
     void selectAll();
+    // Called whenever the selected range becomes another one, however it
+    // changed (keys, mouse, commands, edits); not a stored event.
+    void watchSelection(std::function<void()> watch) { m_selectionWatch = std::move(watch); }
 
     std::int32_t color() const { return m_color; }
     void setColor(std::int32_t color);
@@ -131,6 +153,7 @@ private:
     void restartView();
 
     EditView* m_view;
+    std::function<void()> m_textChanged;
     MemoLines m_lines{*this};
     std::int32_t m_color;
     std::string m_imeName;
@@ -140,6 +163,7 @@ private:
     bool m_wantReturns = true;
     bool m_wantTabs = false;
     bool m_wordWrap = true;
+    std::function<void()> m_selectionWatch;
 };
 
 } // namespace velmora::platform

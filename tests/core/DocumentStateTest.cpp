@@ -14,6 +14,7 @@ struct PlainSavedText : velmora::core::SavedText {
     std::string saved;
     void takeText() override { saved = document; }
     void assign(std::string text) override { saved = std::move(text); }
+    void takeWrittenText() override { saved = document; }
     std::string text() const override { return saved; }
     bool differsFromText() const override { return document != saved; }
 };

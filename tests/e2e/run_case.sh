@@ -298,6 +298,40 @@ type_text() {
     sleep 0.2
 }
 
+# Waits up to five seconds for FILE to exist: Save writes in the background,
+# so a new file is there only a moment after its dialog has closed.
+wait_file() {
+    local deadline=$((SECONDS + 5))
+    until [[ -e $1 ]]; do
+        ((SECONDS < deadline)) || fail "no file $1 within 5 s (folder: $(ls "$(dirname "$1")" | tr '\n' ' '))"
+        sleep 0.05
+    done
+}
+
+# Saves the document as PATH through Ctrl+S and the save dialog, as a
+# person types the path over the proposed name.
+save_as() {
+    local dialog
+    key ctrl+s
+    dialog=$(wait_window 'Enregistrer sous')
+    focus "$dialog"
+    key ctrl+a
+    type_text "$1"
+    key Return
+    # Save As leaves the title as it was: the save is done once the dialog
+    # is gone and the file's bytes have landed (see expect_file).
+    wait_gone 'Enregistrer sous'
+}
+
+# Waits up to five seconds for FILE to hold exactly BYTES; fails with what
+# it holds otherwise.
+expect_file() {
+    local deadline=$((SECONDS + 5))
+    until cmp -s "$1" <(printf '%s' "$2") || ((SECONDS >= deadline)); do sleep 0.1; done
+    cmp -s "$1" <(printf '%s' "$2") ||
+        fail "the file holds $(od -An -c "$1" | tr -s ' '), expected $(printf '%s' "$2" | od -An -c | tr -s ' ')"
+}
+
 # Saves a picture of the whole screen as FILE (a PNG; a relative name goes
 # into E2E_OUT).
 screenshot() {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -121,6 +125,42 @@ TEST(DisplayLines, EditsGiveWhatAFullPassGives)
     }
 }
 
+// Measures go on from the last one along a line: after random edits before
+// and after the last measured place, in lines with tabs, wrapped or not,
+// every x and every point's position is what a fresh layout gives.
+TEST(DisplayLines, MeasuresAlongALineAgreeWithAFreshLayoutAfterEdits)
+{
+    std::mt19937 random(17);
+    const std::string pieces[] = {"x", " ", "\t", "mot ", "\r\n", "ab\tcd ", ""};
+    for (const Units width : {Units{0}, 20 * px}) {
+        std::string text;
+        for (int i = 0; i < 80; ++i)
+            text += pieces[random() % std::size(pieces)];
+        Laid laid(text, width);
+        for (int round = 0; round < 400; ++round) {
+            // A measure at the end of a line, then an edit in that line
+            // before it, then measures in the edited line.
+            const std::size_t measured = random() % laid.display.count();
+            const std::size_t start = laid.display.start(measured);
+            const std::size_t end = laid.display.end(measured);
+            laid.display.xOf(measured, end);
+            const std::size_t at = start + random() % (end - start + 1);
+            const std::size_t removed = std::min<std::size_t>(random() % 3, end - at);
+            laid.replace(at, removed, pieces[random() % std::size(pieces)]);
+            Laid fresh(laid.text.copy(0, laid.text.size()), width);
+            const std::size_t line = laid.display.lineOf(at);
+            const std::size_t position = laid.display.end(line);
+            ASSERT_EQ(laid.display.xOf(line, position), fresh.display.xOf(line, position)) << "round " << round;
+            const Units x = static_cast<Units>(random() % 60) * px / 2;
+            ASSERT_EQ(laid.display.positionAt(line, x), fresh.display.positionAt(line, x)) << "round " << round;
+            const DisplayLines::Column column = laid.display.columnAt(line, x);
+            const DisplayLines::Column expected = fresh.display.columnAt(line, x);
+            ASSERT_EQ(column.position, expected.position) << "round " << round;
+            ASSERT_EQ(column.x, expected.x) << "round " << round;
+        }
+    }
+}
+
 // A large text is wrapped in parallel parts: the parts must join into the
 // lines of one pass, also where a part boundary falls inside a long line.
 TEST(DisplayLines, ParallelPassJoinsIntoTheSingleResult)
@@ -178,6 +218,47 @@ TEST(DisplayLines, BackgroundLayoutEndsAsTheWholePass)
     edited.display.settle();
     edited.replace(5, 0, std::string(200, 'b'));
     EXPECT_EQ(edited.starts(), Laid(edited.text.copy(0, edited.text.size()), 30 * px).starts());
+}
+
+// When threads cannot be started (none, or only some), the layout runs
+// its parts on the calling thread and ends with the lines of a normal pass,
+// in the background and at once, with and without wrapping.
+TEST(DisplayLines, ThreadsThatCannotStartLeaveTheLayoutToThisThread)
+{
+    std::string text;
+    for (int i = 0; text.size() < (std::size_t{6} << 20); ++i)
+        text += std::string(static_cast<std::size_t>(i % 97), 'a') + " mot\r\n";
+    Laid expected(text, 30 * px);
+    const std::vector<std::size_t> starts = expected.starts();
+    const Units widest = Laid(text, 0).display.widest();
+    std::atomic<int> started{0};
+    const struct {
+        const char* what;
+        ThreadStarter start;
+    } cases[] = {
+        {"no thread", [](std::function<void()>) -> std::thread {
+             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+         }},
+        {"every other thread", [&started](std::function<void()> job) -> std::thread {
+             if (++started % 2 == 0)
+                 throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+             return std::thread(std::move(job));
+         }},
+    };
+    for (const auto& c : cases) {
+        DisplayLines::setThreadStarter(c.start);
+        for (const bool background : {false, true}) {
+            Laid wrapped(text, 30 * px);
+            Laid unwrapped(text, 0);
+            if (background) {
+                wrapped.display.layOutInBackground();
+                unwrapped.display.layOutInBackground();
+            }
+            EXPECT_EQ(wrapped.starts(), starts) << c.what << (background ? " in the background" : "");
+            EXPECT_EQ(unwrapped.display.widest(), widest) << c.what << (background ? " in the background" : "");
+        }
+    }
+    DisplayLines::setThreadStarter([](std::function<void()> job) { return std::thread(std::move(job)); });
 }
 
 TEST(DisplayLines, WithoutWrappingTheLinesAreTheTextLinesAndTheWidestCounts)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -244,3 +245,47 @@ TEST(EditModel, ReportsEachEdit)
 }
 
 } // namespace
+
+// An edit that would make the text longer than the capacity fails and
+// changes nothing: not the text, the caret, the selection nor the undo step
+// before it; an edit that keeps the length or shortens it goes through at
+// the capacity.
+TEST(EditModel, RefusesAnEditPastTheCapacityAndKeepsEverything)
+{
+    struct Case {
+        const char* what;
+        std::size_t anchor;
+        std::size_t caret;
+        std::function<void(EditModel&)> edit;
+        bool refused;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"typing past it", 3, 3, [](EditModel& m) { m.type("xyz"); }, true, "abcdefgh"},
+        {"typing up to it", 3, 3, [](EditModel& m) { m.type("xy"); }, false, "abcxydefgh"},
+        {"a paste over a shorter selection", 1, 3, [](EditModel& m) { m.replaceSelection("12345"); }, true, "abcdefgh"},
+        {"a paste over as long a selection", 1, 4, [](EditModel& m) { m.replaceSelection("123"); }, false, "a123efgh"},
+        {"a line break typed past it", 8, 8, [](EditModel& m) { m.type("\n\n"); }, true, "abcdefgh"},
+        {"a deletion", 2, 2, [](EditModel& m) { m.deleteBackward(); }, false, "acdefgh"},
+    };
+    for (const Case& c : cases) {
+        EditModel model;
+        model.setCapacity(10);
+        model.setText("abcdef");
+        model.select(6, 6);
+        model.type("gh");
+        model.select(c.anchor, c.caret);
+        if (c.refused) {
+            EXPECT_THROW(c.edit(model), CapacityError) << c.what;
+            EXPECT_EQ(model.text(), c.text) << c.what;
+            EXPECT_EQ(model.anchor(), c.anchor) << c.what;
+            EXPECT_EQ(model.caret(), c.caret) << c.what;
+            model.undo();
+            EXPECT_EQ(model.text(), "abcdef") << c.what << ": the step before is lost";
+        } else {
+            c.edit(model);
+            EXPECT_EQ(model.text(), c.text) << c.what;
+        }
+        EXPECT_EQ(model.textLines().count(), 1u) << c.what;
+    }
+}

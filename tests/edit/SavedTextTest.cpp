@@ -100,3 +100,40 @@ TEST(SavedText, SurvivesTheWholeTextReplaced)
 }
 
 } // namespace
+
+namespace {
+
+// The text held at the start of a background write becomes the saved text
+// when the write is done, whatever was typed meanwhile: the typing is still
+// a change, kept for the next save. A whole-text replacement meanwhile lets
+// the held text go, and the saved text stays what it was.
+TEST(SavedText, HeldTextBecomesTheSavedTextOnceWritten)
+{
+    std::mt19937 random(5);
+    EditModel model;
+    model.setText("un texte\r\nde deux lignes");
+    for (int round = 0; round < 200; ++round) {
+        model.holdText();
+        const std::string held = model.text();
+        for (int edit = 0; edit < static_cast<int>(random() % 8); ++edit) {
+            const std::size_t a = random() % (model.size() + 1);
+            model.select(a, std::min(model.size(), a + random() % 4));
+            if (random() % 3)
+                model.type(std::string(1 + random() % 3, static_cast<char>('a' + round % 26)));
+            else
+                model.undo();
+        }
+        ASSERT_TRUE(model.heldSaved()) << "round " << round;
+        ASSERT_EQ(model.savedText(), held) << "round " << round;
+        ASSERT_EQ(model.differsFromSaved(), model.text() != held) << "round " << round;
+    }
+
+    model.markSaved();
+    const std::string saved = model.text();
+    model.holdText();
+    model.setText("autre chose");
+    EXPECT_FALSE(model.heldSaved());
+    EXPECT_EQ(model.savedText(), saved);
+}
+
+} // namespace

@@ -2,10 +2,12 @@
 #include "platform/edit/GapBuffer.h"
 #include "platform/edit/LineEnds.h"
 #include "platform/edit/LineIndex.h"
+#include "platform/edit/LineStarts.h"
 #include "platform/edit/TextBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,6 +56,48 @@ TEST(Storage, EditsKeepBufferAndLineIndexInStepWithTheText)
         LineIndex rebuilt;
         rebuilt.build(buffer);
         ASSERT_EQ(startsOf(lines), startsOf(rebuilt)) << "round " << round;
+    }
+}
+
+// Random replacements in a list of starts against a plain vector: edits
+// near the last one and far from it, before and after the pending step,
+// that lengthen and shorten the text, remove every entry and append
+// (catches a step carried the wrong way, or into entries it passed twice).
+TEST(Storage, LineStartsFollowEveryReplacementAsAPlainList)
+{
+    std::mt19937 random(13);
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t i = 0; i < 300; ++i)
+        expected.push_back(i * 10);
+    LineStarts starts{expected};
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t from = random() % 2 ? random() % (expected.size() + 1)
+                                              : std::min<std::size_t>(expected.size(), round % 7 + expected.size() / 2);
+        const std::size_t to = std::min(expected.size(), from + random() % 4);
+        const std::uint32_t base = from > 0 ? expected[from - 1] + 1 : 0;
+        std::vector<std::uint32_t> entries;
+        for (std::uint32_t k = 0, n = random() % 4; k < n; ++k)
+            entries.push_back(base + k);
+        const std::uint32_t next = to < expected.size() ? expected[to] : base + 1000;
+        const std::uint32_t floor = entries.empty() ? base : entries.back() + 1;
+        // A delta that keeps the list ascending: down to the last new entry,
+        // up by anything.
+        const std::int64_t delta = static_cast<std::int64_t>(random() % 40) -
+                                   std::min<std::int64_t>(20, static_cast<std::int64_t>(next) - floor);
+        starts.replace(from, to, entries, delta);
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(from), expected.begin() + static_cast<std::ptrdiff_t>(to));
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(from), entries.begin(), entries.end());
+        for (std::size_t i = from + entries.size(); i < expected.size(); ++i)
+            expected[i] = static_cast<std::uint32_t>(expected[i] + delta);
+        if (round % 500 == 0) {
+            const std::uint32_t last = expected.empty() ? 0 : expected.back() + 5;
+            starts.push_back(last);
+            expected.push_back(last);
+        }
+        ASSERT_EQ(starts.values(), expected) << "round " << round;
+        const std::uint32_t probe = expected.empty() ? 0 : expected[random() % expected.size()];
+        ASSERT_EQ(starts.upperBound(probe),
+                  static_cast<std::size_t>(std::upper_bound(expected.begin(), expected.end(), probe) - expected.begin()));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/support/Files.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/ScratchFolder.h"
 
 #include "platform/io/FileErrors.h"
@@ -10,7 +11,6 @@
 #include <sys/stat.h>
 
 using velmora::test::readFile;
-using velmora::test::runningAsRoot;
 using velmora::test::ScratchFolder;
 using velmora::test::writeFile;
 using velmora::platform::FileOpenError;
@@ -80,13 +80,16 @@ TEST(ReadFileBytes, MessageShowsThePathInTheSystemCodePage)
     EXPECT_EQ(openMessage(missing), "Cannot open file \"" + folder.file("caf\xE9.txt") + "\". No such file or directory");
 }
 
+// Run as a person (root reads files whatever their permission bits).
 TEST(ReadFileBytes, UnreadableFile)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "root reads files whatever their permission bits";
     ScratchFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
     const std::string locked = folder.file("locked.txt");
     writeFile(locked, "secret");
     ::chmod(locked.c_str(), 0);
-    EXPECT_EQ(openMessage(locked), "Cannot open file \"" + locked + "\". Permission denied");
+    EXPECT_EQ(velmora::test::inChild(
+                  [&] { return openMessage(locked) == "Cannot open file \"" + locked + "\". Permission denied" ? 0 : 1; },
+                  true),
+              0);
 }

@@ -1,4 +1,5 @@
 #include "tests/support/Files.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/ScratchFolder.h"
 
 #include "platform/io/FileErrors.h"
@@ -10,16 +11,18 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstdint>
 #include <fcntl.h>
-#include <functional>
-#include <grp.h>
-#include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
+using velmora::test::inChild;
+using velmora::test::otherGroup;
+using velmora::test::otherUser;
 using velmora::test::permissionsOf;
 using velmora::test::readFile;
 using velmora::test::runningAsRoot;
@@ -82,14 +85,21 @@ long writeUntilBudgetRunsOut(int fd, const void* data, std::size_t n)
 }
 long realWrite(int fd, const void* data, std::size_t n) { return ::write(fd, data, n); }
 int failingFsync(int) { errno = EIO; return -1; }
+// Fails the first flush only: the new content's, not the old content's put
+// back after it.
+int fsyncCalls = 0;
+int fsyncFailingOnce(int fd)
+{
+    if (fsyncCalls++ == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
 int realFsync(int fd) { return ::fsync(fd); }
-int failingRename(const char*, const char*) { errno = EXDEV; return -1; }
-int realRename(const char* from, const char* to) { return ::rename(from, to); }
+int failingRename(int, const char*, const char*) { errno = EXDEV; return -1; }
+int realRename(int folder, const char* from, const char* to) { return ::renameat(folder, from, folder, to); }
 const SafeFileWriter::SystemCalls& namedTemporaries = SafeFileWriter::SystemCalls::withoutUnnamedFiles();
-
-// The user a root test hands files to, and runs as: nobody.
-constexpr uid_t otherUser = 65534;
-constexpr gid_t otherGroup = 65534;
 
 struct Identity {
     uid_t uid;
@@ -105,28 +115,14 @@ Identity identityOf(const std::string& path)
     return {status.st_uid, status.st_gid, status.st_mode & 07777u, status.st_ino};
 }
 
-// Runs `body` in a child process and returns its exit code; with `user`, as
-// that user (root only), so that permission bits count. 99 means the child
-// could not become the user, 98 that it was killed (a writer that blocked).
-int inChild(const std::function<int()>& body, bool asOtherUser = false)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(10);
-        if (asOtherUser && (::setgroups(0, nullptr) != 0 || ::setgid(otherGroup) != 0 || ::setuid(otherUser) != 0))
-            ::_exit(99);
-        int code = 97;
-        try {
-            code = body();
-        } catch (...) {
-            code = 96;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
-}
+// Points the person's cache folder at `path` while it lives.
+class CacheHome {
+public:
+    explicit CacheHome(const std::string& path) { ::setenv("XDG_CACHE_HOME", path.c_str(), 1); }
+    ~CacheHome() { ::unsetenv("XDG_CACHE_HOME"); }
+    CacheHome(const CacheHome&) = delete;
+    CacheHome& operator=(const CacheHome&) = delete;
+};
 
 // A folder that another user may enter, for the tests that run as one.
 void openToOthers(const ScratchFolder& folder) { ::chmod(folder.path().c_str(), 0755); }
@@ -400,26 +396,55 @@ TEST(SafeFileWriter, ReadOnlyFileSystemLeavesTheEarlierFile)
 }
 
 // A file the person may write in a folder they may not: there is no room
-// for a temporary file or a copy beside it, so it is written in place, and a
-// failure still puts the old content back from memory.
+// for a temporary file or a copy beside it, so it is written in place after
+// its old content is copied into the person's cache folder. A kill part-way
+// leaves that copy, whole and private; the next save removes it; a failure
+// that cannot put the old content back names it.
 TEST(SafeFileWriter, WritableFileInAReadOnlyFolderIsWrittenInPlace)
 {
     ScratchFolder folder;
+    ScratchFolder home;
     const std::string target = folder.file("doc.txt");
-    writeFile(target, "earlier content");
+    const std::string earlier(40000, 'e');
+    writeFile(target, earlier);
     const bool root = runningAsRoot();
     if (root) {
         openToOthers(folder);
         ASSERT_EQ(::chown(target.c_str(), otherUser, otherGroup), 0);
+        ASSERT_EQ(::chown(home.path().c_str(), otherUser, otherGroup), 0);
+        openToOthers(home);
     } else {
         ::chmod(folder.path().c_str(), 0555);
     }
+    const std::string cache = home.file("cache");
+    const std::string copies = cache + "/velmora";
+    const CacheHome cacheHome(cache);
+    auto inTheCache = [&](const std::string& path) { return path.rfind(copies + "/", 0) == 0; };
+
+    // Killed part-way: the file is half written, its copy whole.
+    EXPECT_EQ(inChild(
+                  [&] {
+                      SafeFileWriter writer(target);
+                      if (writer.method() != SafeFileWriter::Method::InPlace || !inTheCache(writer.backupPath()))
+                          return 1;
+                      if (readFile(writer.backupPath()) != earlier || permissionsOf(writer.backupPath()) != 0600u)
+                          return 2;
+                      writer.write(std::string(100, 'n').data(), 100);
+                      ::_exit(0);
+                      return 3;
+                  },
+                  root),
+              0);
+    ASSERT_EQ(home.names("cache/velmora").size(), 1u);
+    EXPECT_EQ(permissionsOf(copies), 0700u);
+    EXPECT_EQ(readFile(copies + "/" + home.names("cache/velmora").front()), earlier);
+
     EXPECT_EQ(inChild(
                   [&] {
                       {
+                          // Saved again: the copy of this save goes, and the
+                          // earlier one with it.
                           SafeFileWriter writer(target);
-                          if (writer.method() != SafeFileWriter::Method::InPlace || !writer.backupPath().empty())
-                              return 1;
                           writer.write("new", 3);
                           writer.commit();
                       }
@@ -437,6 +462,28 @@ TEST(SafeFileWriter, WritableFileInAReadOnlyFolderIsWrittenInPlace)
                   },
                   root),
               0);
+    EXPECT_EQ(home.names("cache/velmora"), Names{});
+
+    // Every flush refused, the old content's too: the copy stays, and the
+    // message says where it is.
+    EXPECT_EQ(inChild(
+                  [&] {
+                      std::string copy;
+                      try {
+                          SafeFileWriter writer(target, {&realWrite, &failingFsync, &realRename});
+                          copy = writer.backupPath();
+                          writer.write("lost", 4);
+                          writer.commit();
+                      } catch (const StreamWriteError& error) {
+                          if (error.message() != StreamWriteError::keptCopy.with(copy))
+                              return 1;
+                          return readFile(copy) == "new" ? 0 : 2;
+                      }
+                      return 3;
+                  },
+                  root),
+              0);
+    EXPECT_EQ(home.names("cache/velmora").size(), 1u);
     EXPECT_EQ(folder.names(), Names{"doc.txt"});
 }
 
@@ -456,7 +503,7 @@ TEST(SafeFileWriter, HardLinksKeepSharingTheFile)
         EXPECT_EQ(writer.method(), SafeFileWriter::Method::InPlace);
         EXPECT_FALSE(writer.backupPath().empty()) << "the old content is copied aside first";
         EXPECT_EQ(readFile(writer.backupPath()), std::string(5000, 'o'));
-        EXPECT_EQ(permissionsOf(writer.backupPath()), 0640u) << "the copy is no more readable than the file";
+        EXPECT_EQ(permissionsOf(writer.backupPath()), 0600u) << "the copy is no more readable than the file";
         writer.write("short", 5);
         writer.commit();
     }
@@ -479,7 +526,7 @@ TEST(SafeFileWriter, FailedInPlaceWritePutsTheOldContentBack)
     };
     const Case cases[] = {
         {"no space part-way", {&writeUntilBudgetRunsOut, &realFsync, &realRename}, 3000},
-        {"flush fails", {&realWrite, &failingFsync, &realRename}, 0},
+        {"flush fails", {&realWrite, &fsyncFailingOnce, &realRename}, 0},
         {"no space, named copy", {&writeUntilBudgetRunsOut, &realFsync, &realRename, namedTemporaries.open}, 10},
     };
     for (const Case& c : cases) {
@@ -490,6 +537,7 @@ TEST(SafeFileWriter, FailedInPlaceWritePutsTheOldContentBack)
         writeFile(a, earlier);
         ASSERT_EQ(::link(a.c_str(), folder.file("b.txt").c_str()), 0);
         writeBudget = c.budget;
+        fsyncCalls = 0;
         {
             SafeFileWriter writer(a, c.calls);
             ASSERT_EQ(writer.method(), SafeFileWriter::Method::InPlace);
@@ -551,16 +599,74 @@ TEST(SafeFileWriter, OwnerGroupAndSetuidAreKept)
     EXPECT_EQ(folder.names(), (Names{"roots.txt", "theirs.sh"}));
 }
 
+// Refused before anything is written, with the system's reason: a file whose
+// permission bits forbid writing (run as a person, whom they bind), and one
+// the file system keeps append-only, whose replacement would otherwise be
+// written whole before the rename is refused.
 TEST(SafeFileWriter, ReadOnlyFileIsNotReplaced)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "root may write any file whatever its permission bits";
     ScratchFolder folder;
+    openToOthers(folder);
     const std::string target = folder.file("doc.txt");
     writeFile(target, "earlier");
     ::chmod(target.c_str(), 0444);
-    EXPECT_EQ(createMessage(target), "Cannot create file \"" + target + "\". Permission denied");
+    if (runningAsRoot()) {
+        ASSERT_EQ(::chown(target.c_str(), otherUser, otherGroup), 0);
+        ASSERT_EQ(::chown(folder.path().c_str(), otherUser, otherGroup), 0);
+    }
+    EXPECT_EQ(inChild([&] { return createMessage(target) == "Cannot create file \"" + target + "\". Permission denied" ? 0 : 1; },
+                      true),
+              0);
     EXPECT_EQ(readFile(target), "earlier");
+    EXPECT_EQ(folder.names(), Names{"doc.txt"});
+}
+
+TEST(SafeFileWriter, AppendOnlyFileIsRefusedBeforeAnythingIsWritten)
+{
+    ScratchFolder folder;
+    const std::string target = folder.file("doc.txt");
+    writeFile(target, "earlier");
+    if (std::system(("chattr +a '" + target + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this file system (or this process) cannot make a file append-only";
+    std::string message = "no FileCreateError";
+    try {
+        SafeFileWriter writer(target);
+    } catch (const FileCreateError& error) {
+        message = error.message();
+    }
+    std::system(("chattr -a '" + target + "'").c_str());
+    EXPECT_EQ(message, "Cannot create file \"" + target + "\". Operation not permitted");
+    EXPECT_EQ(readFile(target), "earlier");
+    EXPECT_EQ(folder.names(), Names{"doc.txt"});
+}
+
+// A folder kept append-only takes new names but lets none be replaced or
+// removed: its file is written in place, the copy in the cache folder, and
+// nothing is left in the folder.
+TEST(SafeFileWriter, FileInAnAppendOnlyFolderIsWrittenInPlace)
+{
+    ScratchFolder folder;
+    ScratchFolder home;
+    const std::string target = folder.file("doc.txt");
+    writeFile(target, "earlier");
+    if (std::system(("chattr +a '" + folder.path() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this file system (or this process) cannot make a folder append-only";
+    std::string copy;
+    const CacheHome cacheHome(home.path());
+    try {
+        SafeFileWriter writer(target);
+        EXPECT_EQ(writer.method(), SafeFileWriter::Method::InPlace);
+        copy = writer.backupPath();
+        writer.write("new", 3);
+        writer.commit();
+    } catch (const velmora::platform::Error& error) {
+        ADD_FAILURE() << error.message();
+    }
+    std::system(("chattr -a '" + folder.path() + "'").c_str());
+    EXPECT_EQ(copy.rfind(home.path() + "/velmora/", 0), 0u) << copy;
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(folder.names(), Names{"doc.txt"});
+    EXPECT_EQ(home.names("velmora"), Names{});
 }
 
 TEST(SafeFileWriter, FullFileSystemLeavesTheEarlierFileWhole)
@@ -616,5 +722,251 @@ TEST(SafeFileWriter, LateFailuresLeaveTheEarlierFileWhole)
         EXPECT_THROW(writer.commit(), StreamWriteError);
         EXPECT_EQ(readFile(target), "earlier");
         EXPECT_EQ(folder.names(), Names{"doc.txt"});
+    }
+}
+
+namespace {
+
+// An access-control list as the kernel stores it in its attribute.
+struct AclEntry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id;
+};
+constexpr std::uint16_t aclOwner = 0x01, aclUser = 0x02, aclGroup = 0x04, aclMask = 0x10, aclOthers = 0x20;
+constexpr std::uint32_t aclNoId = 0xFFFFFFFFu;
+
+std::string aclBytes(std::initializer_list<AclEntry> entries)
+{
+    std::string bytes;
+    auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(2, 4);
+    for (const AclEntry& e : entries) {
+        put(e.tag, 2);
+        put(e.permissions, 2);
+        put(e.id, 4);
+    }
+    return bytes;
+}
+
+std::string attribute(const std::string& path, const char* name)
+{
+    char value[1024];
+    const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+    return size < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(size));
+}
+
+bool setAttribute(const std::string& path, const char* name, const std::string& value)
+{
+    return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+} // namespace
+
+// A file shared through its access-control list (group ---, another user
+// rw-, so the group bits show the mask rw-) and tagged with a user attribute
+// keeps both when it is replaced, and its group gains nothing; a file
+// without a list in a folder whose default list names another user does not
+// take that list from the folder.
+TEST(SafeFileWriter, AccessListsAndUserAttributesAreKept)
+{
+    ScratchFolder folder;
+    const std::string shared = folder.file("shared.txt");
+    writeFile(shared, "old");
+    ::chmod(shared.c_str(), 0600);
+    const std::string acl = aclBytes({{aclOwner, 6, aclNoId}, {aclUser, 6, 4242}, {aclGroup, 0, aclNoId},
+                                      {aclMask, 6, aclNoId}, {aclOthers, 0, aclNoId}});
+    if (!setAttribute(shared, "system.posix_acl_access", acl) || !setAttribute(shared, "user.origin", "scan 12"))
+        GTEST_SKIP() << "this file system keeps no access-control lists or user attributes";
+    const unsigned mode = permissionsOf(shared);
+    ASSERT_EQ(mode, 0660u) << "the group bits show the mask";
+    {
+        SafeFileWriter writer(shared);
+        EXPECT_EQ(writer.method(), SafeFileWriter::Method::Replace);
+        writer.write("new", 3);
+        writer.commit();
+    }
+    EXPECT_EQ(readFile(shared), "new");
+    EXPECT_EQ(attribute(shared, "system.posix_acl_access"), acl);
+    EXPECT_EQ(attribute(shared, "user.origin"), "scan 12");
+    EXPECT_EQ(permissionsOf(shared), mode);
+
+    // Written in place (a second link), the copy aside carries the list too.
+    ASSERT_EQ(::link(shared.c_str(), folder.file("again.txt").c_str()), 0);
+    {
+        SafeFileWriter writer(shared);
+        ASSERT_EQ(writer.method(), SafeFileWriter::Method::InPlace);
+        EXPECT_EQ(attribute(writer.backupPath(), "system.posix_acl_access"), acl);
+        writer.write("newer", 5);
+        writer.commit();
+    }
+    EXPECT_EQ(attribute(shared, "system.posix_acl_access"), acl);
+
+    const std::string plain = folder.file("plain.txt");
+    writeFile(plain, "old");
+    ::chmod(plain.c_str(), 0640);
+    ASSERT_TRUE(setAttribute(folder.path(), "system.posix_acl_default",
+                             aclBytes({{aclOwner, 7, aclNoId}, {aclUser, 7, 4243}, {aclGroup, 7, aclNoId},
+                                       {aclMask, 7, aclNoId}, {aclOthers, 7, aclNoId}})));
+    writeFileSafely(plain, "new");
+    EXPECT_EQ(attribute(plain, "system.posix_acl_access"), "(none)") << "user 4243 had no access";
+    EXPECT_EQ(permissionsOf(plain), 0640u);
+}
+
+// Copies and named temporary files that a killed write left beside the file
+// are removed by its next save; other files of similar names stay.
+TEST(SafeFileWriter, NextSaveRemovesWhatAKilledSaveLeft)
+{
+    ScratchFolder folder;
+    writeFile(folder.file("doc.txt"), "old");
+    for (const char* name : {"doc.txt.Ab12Cd~", ".doc.txt.Zz9Yy8", "doc.txt.bak~", "doc.txt.Ab12Cd", "other.txt.Ab12Cd~"})
+        writeFile(folder.file(name), "left");
+    writeFileSafely(folder.file("doc.txt"), "new");
+    EXPECT_EQ(folder.names(), (Names{"doc.txt", "doc.txt.Ab12Cd", "doc.txt.bak~", "other.txt.Ab12Cd~"}));
+}
+
+namespace {
+
+// The folder swap of the test below, done by the flush: the file's folder
+// is renamed away and a link to another folder put in its place.
+std::string swappedFolder;
+std::string elsewhere;
+int fsyncSwappingTheFolder(int fd)
+{
+    ::rename(swappedFolder.c_str(), (swappedFolder + ".moved").c_str());
+    ::symlink(elsewhere.c_str(), swappedFolder.c_str());
+    return ::fsync(fd);
+}
+
+} // namespace
+
+// The folder's owner swaps it for a link to a folder only root may write
+// while root saves a file in it: nothing lands in the other folder. A
+// replacement fails with the file's old text kept; a file written in place
+// was opened before the swap, and only it takes the new text.
+TEST(SafeFileWriter, SwappedFolderCannotRedirectTheSave)
+{
+    struct Case {
+        const char* what;
+        const char* earlier;
+        bool secondLink;
+        const char* message;
+        Names left;
+    };
+    const std::string refused = StreamWriteError::folderMoved.text();
+    const Case cases[] = {
+        {"replacing a file", "old", false, refused.c_str(), {"notes.txt"}},
+        {"a new file", nullptr, false, refused.c_str(), {}},
+        {"in place", "old", true, "", {"notes.txt", "other.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        openToOthers(folder);
+        swappedFolder = folder.file("docs");
+        elsewhere = folder.file("rootonly");
+        ::mkdir(swappedFolder.c_str(), 0755);
+        ::mkdir(elsewhere.c_str(), 0700);
+        const std::string target = swappedFolder + "/notes.txt";
+        if (c.earlier)
+            writeFile(target, c.earlier);
+        if (c.secondLink) {
+            ASSERT_EQ(::link(target.c_str(), (swappedFolder + "/other.txt").c_str()), 0);
+        }
+        if (runningAsRoot()) {
+            ASSERT_EQ(::chown(swappedFolder.c_str(), otherUser, otherGroup), 0);
+            if (c.earlier) {
+                ASSERT_EQ(::chown(target.c_str(), otherUser, otherGroup), 0);
+            }
+        }
+        std::string message;
+        try {
+            SafeFileWriter writer(target, {&realWrite, &fsyncSwappingTheFolder, &realRename});
+            writer.write("redirected", 10);
+            writer.commit();
+        } catch (const StreamWriteError& error) {
+            message = error.message();
+        }
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(folder.names("rootonly"), Names{});
+        EXPECT_EQ(folder.names("docs.moved"), c.left);
+        if (c.earlier) {
+            EXPECT_EQ(readFile(folder.file("docs.moved/notes.txt")), c.secondLink ? "redirected" : c.earlier);
+        }
+    }
+}
+
+namespace {
+
+// Puts a link to `elsewhere` in place of the file when the writer first
+// opens it, after it was looked at.
+int openSwappingTheFile(int folder, const char* name, int flags, unsigned mode)
+{
+    if (std::string(name) == "notes.txt") {
+        ::unlinkat(folder, name, 0);
+        ::symlinkat(elsewhere.c_str(), folder, name);
+    }
+    return ::openat(folder, name, flags, static_cast<mode_t>(mode));
+}
+
+} // namespace
+
+// A link put in place of the file once it was checked is refused, not
+// followed: the file it names keeps its content.
+TEST(SafeFileWriter, LinkPutInPlaceOfTheFileIsRefused)
+{
+    ScratchFolder folder;
+    const std::string target = folder.file("notes.txt");
+    elsewhere = folder.file("private.txt");
+    writeFile(target, "old");
+    writeFile(elsewhere, "private");
+    std::string message = "no FileCreateError";
+    try {
+        SafeFileWriter writer(target, {&realWrite, &realFsync, &realRename, &openSwappingTheFile});
+    } catch (const FileCreateError& error) {
+        message = error.message();
+    }
+    EXPECT_EQ(message, "Cannot create file \"" + target + "\". Too many levels of symbolic links");
+    EXPECT_EQ(readFile(elsewhere), "private");
+}
+
+// A private file is the owner's alone whatever the umask and whatever the
+// earlier file allowed, written in place or replaced; nothing but a regular
+// file is written for it.
+TEST(SafeFileWriter, OwnerOnlyFilesAreKeptPrivate)
+{
+    using velmora::platform::FileCreateError;
+    ScratchFolder folder;
+    UmaskGuard mask(0);
+    const auto ownerOnly = SafeFileWriter::Access::OwnerOnly;
+    writeFileSafely(folder.file("new.sav"), "x", ownerOnly);
+    EXPECT_EQ(permissionsOf(folder.file("new.sav")), 0600u);
+
+    writeFile(folder.file("open.sav"), "old");
+    ::chmod(folder.file("open.sav").c_str(), 0644);
+    writeFileSafely(folder.file("open.sav"), "new", ownerOnly);
+    EXPECT_EQ(permissionsOf(folder.file("open.sav")), 0600u);
+
+    writeFile(folder.file("linked.sav"), "old");
+    ::chmod(folder.file("linked.sav").c_str(), 0644);
+    ASSERT_EQ(::link(folder.file("linked.sav").c_str(), folder.file("second").c_str()), 0);
+    writeFileSafely(folder.file("linked.sav"), "new", ownerOnly);
+    EXPECT_EQ(permissionsOf(folder.file("linked.sav")), 0600u);
+    EXPECT_EQ(readFile(folder.file("second")), "new");
+
+    ASSERT_EQ(::mkfifo(folder.file("pipe.sav").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", folder.file("zero.sav").c_str()), 0);
+    for (const char* name : {"pipe.sav", "zero.sav"}) {
+        const std::string path = folder.file(name);
+        std::string message = "no FileCreateError";
+        try {
+            writeFileSafely(path, "x", ownerOnly);
+        } catch (const FileCreateError& error) {
+            message = error.message();
+        }
+        EXPECT_EQ(message, "Cannot create file \"" + path + "\". Not a regular file");
     }
 }

@@ -9,6 +9,8 @@
 #include "preserve/FailureKind.h"
 #include "tests/preserve/PreserveTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/OtherUser.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/StreamBytes.h"
 #include "ui/BuiltInLayouts.h"
 
@@ -312,22 +314,23 @@ std::string failedEnd(std::unique_ptr<ui::TForm1>& form)
 namespace {
 
 // Something other than a file where the Preserve folder or the preservation
-// file goes, laid down by `make` in the program folder; the system's reason
-// the end of the run gives.
+// file goes, laid down by `make` in the program folder; the reason the end
+// of the run gives.
 struct InTheWay {
     const char* what;
     std::function<void(const ProgramFolderForTest&)> make;
-    int reason;
+    std::string reason;
 };
 
 void PrintTo(const InTheWay& thing, std::ostream* out) { *out << thing.what; }
 
 const InTheWay inTheWay[] = {
     {"a file named Preserve",
-     [](const ProgramFolderForTest& folder) { velmora::test::writeFile(folder.path() + "Preserve", "pas un dossier"); }, ENOTDIR},
+     [](const ProgramFolderForTest& folder) { velmora::test::writeFile(folder.path() + "Preserve", "pas un dossier"); },
+     platform::systemReason(ENOTDIR)},
     {"a folder named TForm1.sav",
      [](const ProgramFolderForTest& folder) { std::filesystem::create_directories(folder.preservationFile()); },
-     EISDIR},
+     platform::systemReason(EISDIR)},
     // Opened for reading, a named pipe would block the start until someone
     // writes into it; opened for writing, the end until someone reads.
     {"a named pipe named TForm1.sav",
@@ -335,7 +338,14 @@ const InTheWay inTheWay[] = {
          std::filesystem::create_directories(folder.preserveFolder());
          ASSERT_EQ(::mkfifo(folder.preservationFile().c_str(), 0644), 0);
      },
-     EEXIST},
+     std::string(platform::notRegularFileReason)},
+    // Written in place, a device would take (or swallow) the person's window.
+    {"a link to /dev/zero named TForm1.sav",
+     [](const ProgramFolderForTest& folder) {
+         std::filesystem::create_directories(folder.preserveFolder());
+         ASSERT_EQ(::symlink("/dev/zero", folder.preservationFile().c_str()), 0);
+     },
+     std::string(platform::notRegularFileReason)},
 };
 
 class NoPreservationFile : public ::testing::TestWithParam<InTheWay> {};
@@ -352,8 +362,7 @@ TEST_P(NoPreservationFile, StartsFromTheLayoutAndFailsTheEnd)
     std::unique_ptr<ui::TForm1> form = startRun(folder.path());
     EXPECT_EQ(form->position(), platform::poScreenCenter) << "the built-in layout";
     form->show();
-    EXPECT_EQ(failedEnd(form),
-              "Cannot create file \"" + folder.preservationFile() + "\". " + platform::systemReason(thing.reason));
+    EXPECT_EQ(failedEnd(form), "Cannot create file \"" + folder.preservationFile() + "\". " + thing.reason);
     EXPECT_FALSE(std::filesystem::is_regular_file(folder.preservationFile()));
 }
 
@@ -380,23 +389,54 @@ TEST(UnwritablePreservationFile, FullDiskKeepsTheEarlierFile)
     EXPECT_EQ(folder.preserveFolderNames(), std::vector<std::string>{"TForm1.sav"});
 }
 
-// A Preserve folder that refuses new files (another user's, say).
+// A Preserve folder and file the person may not write (another user's, run
+// as a person when the test is root's): the file cannot be created, and the
+// earlier one stays.
 TEST(UnwritablePreservationFile, ReadOnlyFolderKeepsTheEarlierFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the super-user writes into read-only folders";
     ProgramFolderForTest folder;
     quietRun(folder.path());
     const std::string earlier = velmora::test::readFile(folder.preservationFile());
+    ::chmod(folder.path().c_str(), 0755);
+    ::chmod(folder.preservationFile().c_str(), 0400);
     ::chmod(folder.preserveFolder().c_str(), 0555);
 
     std::unique_ptr<ui::TForm1> form = startRun(folder.path());
     form->show();
-    std::string message = failedEnd(form);
-    ::chmod(folder.preserveFolder().c_str(), 0755);
-    EXPECT_EQ(message,
-              "Cannot create file \"" + folder.preservationFile() + "\". " + platform::systemReason(EACCES));
+    const std::string expected =
+        "Cannot create file \"" + folder.preservationFile() + "\". " + platform::systemReason(EACCES);
+    EXPECT_EQ(velmora::test::inChild(
+                  [&] {
+                      try {
+                          form->beforeDestruction();
+                      } catch (const platform::Error& error) {
+                          return error.message() == expected ? 0 : 1;
+                      }
+                      return 2;
+                  },
+                  true),
+              0);
+    form.reset();
+    ui::Form1 = nullptr;
+    ::chmod(folder.preserveFolder().c_str(), 0700);
     EXPECT_EQ(velmora::test::readFile(folder.preservationFile()), earlier);
+    EXPECT_EQ(folder.preserveFolderNames(), std::vector<std::string>{"TForm1.sav"});
+}
+
+// The file holds the document's text and its path: it and its folder are
+// the person's alone, also when an earlier run left them open to others.
+TEST(PreservationFile, IsThePersonsAlone)
+{
+    ProgramFolderForTest folder;
+    quietRun(folder.path());
+    EXPECT_EQ(velmora::test::permissionsOf(folder.preservationFile()), 0600u);
+    EXPECT_EQ(velmora::test::permissionsOf(folder.preserveFolder()), 0700u);
+
+    ::chmod(folder.preservationFile().c_str(), 0644);
+    ::chmod(folder.preserveFolder().c_str(), 0755);
+    quietRun(folder.path());
+    EXPECT_EQ(velmora::test::permissionsOf(folder.preservationFile()), 0600u);
+    EXPECT_EQ(velmora::test::permissionsOf(folder.preserveFolder()), 0700u);
 }
 
 // The Preserve folder is made at the start when it is missing, even by a run

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <functional>
 #include <string>
 
 using namespace velmora;
@@ -170,25 +171,40 @@ TEST_F(EditCommands, TheRunningTimerFollowsTheSelection)
     ASSERT_TRUE(waitUntil([] { return !ui::Form1->Couper1->enabled(); }, 1500));
 }
 
-// Until the next tick, Ctrl+C and Ctrl+X over a fresh selection do
-// nothing at all: the disabled entries swallow them, and the edit control
-// never sees them.
-TEST_F(EditCommands, DisabledCutAndCopyKeysDoNothing)
+// Ctrl+C and Ctrl+X act on the selection there is when they are pressed,
+// however it was made and with no timer tick in between; with nothing
+// selected the disabled entries swallow them and the text stays.
+TEST_F(EditCommands, CutAndCopyKeysActOnTheSelectionOfTheMoment)
 {
-    memo().setText("abcdef");
-    placeCaret(0);
-    ui::Form1->Timer1Timer(nullptr);
-    QApplication::clipboard()->setText(QStringLiteral("avant"));
-    placeCaret(3, 0);
-    pressKey(memoWidget(), Qt::Key_C, Qt::ControlModifier);
-    pressKey(memoWidget(), Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(clipboardText(), QStringLiteral("avant"));
-    EXPECT_EQ(memo().text(), "abcdef");
-
-    ui::Form1->Timer1Timer(nullptr);
-    pressKey(memoWidget(), Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(clipboardText(), QStringLiteral("abc"));
-    EXPECT_EQ(memo().text(), "def");
+    struct Case {
+        const char* what;
+        std::function<void()> select;
+        Qt::Key key;
+        QString clipboard;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"shift+arrows then ctrl+c", [this] { pressKey(memoWidget(), Qt::Key_Right, Qt::ShiftModifier);
+                                              pressKey(memoWidget(), Qt::Key_Right, Qt::ShiftModifier); },
+         Qt::Key_C, QStringLiteral("ab"), "abcdef"},
+        {"a selection made by the program then ctrl+x", [this] { placeCaret(3, 0); }, Qt::Key_X,
+         QStringLiteral("abc"), "def"},
+        {"select all then ctrl+x", [this] { pressKey(memoWidget(), Qt::Key_A, Qt::ControlModifier); }, Qt::Key_X,
+         QStringLiteral("abcdef"), ""},
+        {"a selection just cleared then ctrl+x", [this] { placeCaret(3, 0); placeCaret(2); }, Qt::Key_X,
+         QStringLiteral("avant"), "abcdef"},
+    };
+    for (const Case& c : cases) {
+        memo().setText("abcdef");
+        placeCaret(0);
+        ui::Form1->Timer1Timer(nullptr);
+        QApplication::clipboard()->setText(QStringLiteral("avant"));
+        c.select();
+        pressKey(memoWidget(), c.key, Qt::ControlModifier);
+        EXPECT_EQ(clipboardText(), c.clipboard) << c.what;
+        EXPECT_EQ(memo().text(), c.text) << c.what;
+        EXPECT_EQ(ui::Form1->Copier1->enabled(), memo().selLength() > 0) << c.what;
+    }
 }
 
 // In the go-to-line field the editing keys act on the document, never on

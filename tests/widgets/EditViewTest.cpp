@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QImage>
 #include <QWheelEvent>
+#include <QStyleHints>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +319,66 @@ TEST(EditViewAccessibility, ReadsTextCaretAndSelection)
     EXPECT_EQ(shown.memo.text(), "?\xE9" "caf\xE9\r\nligne");
 }
 
+// Screen readers' queries by unit: lines are display lines with wrapping
+// on, paragraphs text lines, words carry their blanks; before and after
+// give the neighbouring unit; a line of megabytes answers with a bounded
+// stretch around the offset.
+TEST(EditViewAccessibility, AnswersByUnitFromAroundTheOffset)
+{
+    ShownView shown(ssVertical);
+    shown.view.resize(120, 200);
+    shown.memo.font().setName("DejaVu Sans Mono");
+    shown.memo.font().setHeight(-12);
+    // "aaaa bbbb cccc dddd" wraps into lines of two words at this width.
+    shown.memo.setText("aaaa bbbb cccc dddd\r\nfin");
+    QApplication::processEvents();
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&shown.view)->textInterface();
+    ASSERT_GT(shown.view.model().display().count(), 2u);
+    const std::size_t second = shown.view.model().display().start(1);
+    const std::size_t third = shown.view.model().display().start(2);
+    const std::string whole = shown.memo.text();
+    enum Which { At, Before, After };
+    const struct {
+        const char* what;
+        Which which;
+        int offset;
+        QAccessible::TextBoundaryType boundary;
+        std::size_t from;
+        std::size_t to;
+    } cases[] = {
+        {"the character", At, 2, QAccessible::CharBoundary, 2, 3},
+        {"a line break as one character", At, 19, QAccessible::CharBoundary, 19, 21},
+        {"the word and its blank", At, 6, QAccessible::WordBoundary, 5, 10},
+        {"the word before", Before, 6, QAccessible::WordBoundary, 0, 5},
+        {"the word after", After, 6, QAccessible::WordBoundary, 10, 15},
+        {"the display line", At, static_cast<int>(second), QAccessible::LineBoundary, second, third},
+        {"the display line before", Before, static_cast<int>(second), QAccessible::LineBoundary, 0, second},
+        {"the text line", At, 6, QAccessible::ParagraphBoundary, 0, 21},
+        {"the text line after", After, 6, QAccessible::ParagraphBoundary, 21, 24},
+        {"nothing after the last line", After, 22, QAccessible::LineBoundary, 24, 24},
+    };
+    for (const auto& c : cases) {
+        int start = -1;
+        int end = -1;
+        const QString got = c.which == At     ? text->textAtOffset(c.offset, c.boundary, &start, &end)
+                            : c.which == Before ? text->textBeforeOffset(c.offset, c.boundary, &start, &end)
+                                                : text->textAfterOffset(c.offset, c.boundary, &start, &end);
+        EXPECT_EQ(start, static_cast<int>(c.from)) << c.what;
+        EXPECT_EQ(end, static_cast<int>(c.to)) << c.what;
+        EXPECT_EQ(got.toStdString(), whole.substr(c.from, c.to - c.from)) << c.what;
+    }
+
+    shown.memo.setScrollBars(ssBoth);
+    shown.memo.setText(std::string(5'000'000, 'a'));
+    int start = -1;
+    int end = -1;
+    const QString line = text->textAtOffset(2'500'000, QAccessible::LineBoundary, &start, &end);
+    EXPECT_LE(line.size(), 1 << 16);
+    EXPECT_LE(start, 2'500'000);
+    EXPECT_GT(end, 2'500'000);
+    EXPECT_EQ(line.size(), end - start);
+}
+
 } // namespace
 
 namespace {
@@ -353,3 +415,177 @@ TEST(EditViewFont, FontAndColoursReachTheLayoutAndThePaint)
 }
 
 } // namespace
+
+namespace {
+
+// 2000 lines of words, each wrapping into one to four display lines at the
+// widths below, so that a new width moves every later display line.
+std::string wrappedLines()
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "ligne " + std::to_string(i);
+        for (int w = 0; w < i % 23; ++w)
+            text += " mot";
+        text += "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+// With wrapping on, a resize or a new font keeps the view on the same
+// text: the caret stays in view at its row when it was in view, and
+// otherwise the first character in view stays the first.
+TEST(EditViewWrapping, ResizeAndFontChangeKeepThePlace)
+{
+    const struct {
+        const char* what;
+        QSize size;
+        int fontHeight;
+        SetMask style;
+    } steps[] = {
+        {"600 x 400", {600, 400}, -13, 0},
+        {"1200 x 700", {1200, 700}, -13, 0},
+        {"250 x 300", {250, 300}, -13, 0},
+        {"a 40 px bold italic font", {250, 300}, -40, (SetMask{1} << fsBold) | (SetMask{1} << fsItalic)},
+        {"back to 13 px", {250, 300}, -13, 0},
+    };
+    const std::string text = wrappedLines();
+    for (const bool caretInView : {true, false}) {
+        ShownView shown(ssVertical);
+        shown.memo.font().setHeight(-13);
+        shown.memo.setText(text);
+        shown.view.resize(400, 300);
+        QApplication::processEvents();
+        const std::size_t caret = text.find("ligne 1837");
+        shown.view.select(caret, caret);
+        QApplication::processEvents();
+        if (!caretInView) {
+            shown.view.verticalScrollBar()->setValue(shown.view.firstVisibleLine() - 500);
+            QApplication::processEvents();
+        }
+        std::size_t firstShown = shown.view.positionAt(QPoint(5, 5));
+        for (const auto& step : steps) {
+            shown.view.resize(step.size);
+            shown.memo.font().setHeight(step.fontHeight);
+            shown.memo.font().setStyle(step.style);
+            QApplication::processEvents();
+            shown.view.viewport()->repaint();
+            const QRect caretBox = shown.view.caretRect();
+            if (caretInView) {
+                EXPECT_TRUE(shown.view.viewport()->rect().contains(caretBox)) << step.what;
+            } else {
+                const std::size_t first = shown.view.positionAt(QPoint(5, 5));
+                EXPECT_EQ(shown.view.model().display().lineOf(first), shown.view.model().display().lineOf(firstShown))
+                    << step.what;
+                EXPECT_FALSE(shown.view.viewport()->rect().intersects(caretBox)) << step.what;
+                firstShown = first;
+            }
+            EXPECT_EQ(shown.caret(), caret) << step.what;
+        }
+    }
+}
+
+// The habits of a Linux desktop, through real mouse and key events: a
+// third click selects the line with its break, a drag after a double
+// click extends by whole words either way, Ctrl+Backspace and Ctrl+Delete
+// delete by words (one undo step), Shift+wheel scrolls sideways.
+TEST(EditViewHabits, TripleClickAndDragByWords)
+{
+    ShownView shown;
+    shown.memo.setText("un deux\r\ntrois quatre\r\ncinq");
+    QWidget* viewport = shown.view.viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, shown.pointOf(11));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, shown.pointOf(11));
+    EXPECT_EQ(shown.view.model().selectedText(), "trois quatre\r\n");
+
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    const struct {
+        const char* what;
+        std::size_t to;
+        std::size_t anchor;
+        std::size_t caret;
+    } drags[] = {
+        {"forwards into a word", 17, 3, 21},
+        {"backwards into a word", 1, 7, 0},
+    };
+    for (const auto& drag : drags) {
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, shown.pointOf(4));
+        QMouseEvent move(QEvent::MouseMove, shown.pointOf(drag.to), viewport->mapToGlobal(shown.pointOf(drag.to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, shown.pointOf(drag.to));
+        EXPECT_EQ(shown.anchor(), drag.anchor) << drag.what;
+        EXPECT_EQ(shown.caret(), drag.caret) << drag.what;
+    }
+}
+
+TEST(EditViewHabits, CtrlBackspaceAndCtrlDeleteDeleteByWords)
+{
+    const EditKeyCase cases[] = {
+        {"ctrl+backspace after a word", 7, Qt::Key_Backspace, Qt::ControlModifier, "un   trois\r\nfin"},
+        {"ctrl+backspace after blanks", 9, Qt::Key_Backspace, Qt::ControlModifier, "un trois\r\nfin"},
+        {"ctrl+backspace at a line's start", 16, Qt::Key_Backspace, Qt::ControlModifier, "un deux  troisfin"},
+        {"ctrl+delete before blanks", 2, Qt::Key_Delete, Qt::ControlModifier, "un  trois\r\nfin"},
+        {"ctrl+delete in a word", 4, Qt::Key_Delete, Qt::ControlModifier, "un d  trois\r\nfin"},
+        {"ctrl+delete at a line's end", 14, Qt::Key_Delete, Qt::ControlModifier, "un deux  troisfin"},
+    };
+    for (const EditKeyCase& c : cases) {
+        ShownView shown;
+        shown.memo.setText("un deux  trois\r\nfin");
+        shown.view.select(c.from, c.from);
+        QTest::keyClick(&shown.view, c.key, c.modifiers);
+        EXPECT_EQ(shown.memo.text(), c.text) << c.what;
+        QTest::keyClick(&shown.view, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(shown.memo.text(), "un deux  trois\r\nfin") << c.what << ": not one undo step";
+    }
+}
+
+TEST(EditViewHabits, ShiftWheelScrollsSideways)
+{
+    ShownView shown(ssBoth);
+    shown.memo.setText(std::string(2000, 'm') + "\r\n" + std::string(2000, 'm'));
+    const QPoint at = shown.view.viewport()->rect().center();
+    QWheelEvent wheel(at, shown.view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(shown.view.viewport(), &wheel);
+    EXPECT_GT(shown.view.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(shown.view.firstVisibleLine(), 0);
+}
+
+// Shift+F10 and the menu key open the context menu at the caret.
+TEST(EditViewHabits, ShiftF10OpensTheContextMenu)
+{
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        ShownView shown;
+        shown.memo.setText("texte");
+        QString opened;
+        QTimer::singleShot(50, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = popup->objectName();
+                popup->close();
+            }
+        });
+        QTest::keyClick(&shown.view, key, modifiers);
+        EXPECT_EQ(opened, QStringLiteral("VelmoraEditMenu")) << key;
+    }
+}
+
+// Go to line with wrapping on brings the line into view with room above
+// and below it, from above and from below.
+TEST(EditViewHabits, GoToLineLeavesRoomAroundTheLine)
+{
+    ShownView shown(ssVertical);
+    shown.memo.setText(wrappedLines());
+    QApplication::processEvents();
+    for (const int line : {1500, 300, 2600}) {
+        shown.memo.setCaretToLine(line);
+        QApplication::processEvents();
+        const int row = static_cast<int>(shown.view.model().caretLine()) - shown.view.firstVisibleLine();
+        const int rows = shown.view.visibleLines();
+        EXPECT_GE(row, rows / 4) << line;
+        EXPECT_LT(row, rows - rows / 4) << line;
+    }
+}

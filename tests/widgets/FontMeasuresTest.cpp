@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <string>
 
 using velmora::platform::fontMeasures;
 
@@ -36,15 +36,19 @@ TEST(FontMeasures, EachFontIsMeasuredOnceAndKeepsItsOwn)
         for (std::size_t i = 0; i < std::size(fonts); ++i) {
             const auto& measures = fontMeasures(fonts[i]);
             const QFontMetricsF metrics(fonts[i]);
-            const QString name = fonts[i].toString();
-            EXPECT_EQ(measures.lineHeight, std::max(1, static_cast<int>(std::ceil(metrics.height())))) << name.toStdString();
-            EXPECT_EQ(measures.advances.of('W'),
-                      std::lround(metrics.horizontalAdvance(QChar('W')) * velmora::platform::edit::unitsPerPixel))
-                << name.toStdString();
+            const std::string name = fonts[i].toString().toStdString();
+            for (char c : {'W', 'i', '\xE9'}) {
+                const QChar shown = QChar(static_cast<unsigned char>(c));
+                EXPECT_EQ(measures.advances[static_cast<unsigned char>(c)], metrics.horizontalAdvance(shown)) << name;
+                EXPECT_EQ(measures.glyphs[static_cast<unsigned char>(c)],
+                          measures.rawFont.glyphIndexesForString(QString(shown)).value(0))
+                    << name;
+            }
+            EXPECT_EQ(measures.rawFont.pixelSize(), fonts[i].pixelSize()) << name;
             if (round == 0)
                 first[i] = &measures;
             else
-                EXPECT_EQ(&measures, first[i]) << "measured again: " << name.toStdString();
+                EXPECT_EQ(&measures, first[i]) << "measured again: " << name;
         }
     }
 }

@@ -3,15 +3,22 @@
 // whatever edit control stands behind TMemo.
 
 #include "platform/widgets/TMemo.h"
+#include "platform/widgets/qt/EditView.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,4 +143,45 @@ TEST(MemoInput, ADocumentsZeroByteSurvivesCutAndUndo)
     key(shown.memo, Qt::Key_X, Qt::ControlModifier);
     key(shown.memo, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(shown.memo.text(), bytes);
+}
+
+// A paste or a key that would pass the memo's capacity is refused with the
+// memo's message in the error box, whichever way it comes (a shortcut, the
+// context menu, a typed key, an input method), and the text stays as it was.
+TEST(MemoCapacity, AnEditPastItIsRefusedWithTheMessageAndChangesNothing)
+{
+    const struct {
+        const char* what;
+        std::function<void(TMemo&)> edit;
+    } cases[] = {
+        {"ctrl+v", [](TMemo& memo) { key(memo, Qt::Key_V, Qt::ControlModifier); }},
+        {"shift+insert", [](TMemo& memo) { key(memo, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"the context menu's Coller", [](TMemo& memo) {
+             auto* view = qobject_cast<velmora::platform::EditView*>(memo.widget());
+             const std::unique_ptr<QMenu> menu = view->createContextMenu();
+             for (QAction* action : menu->actions()) {
+                 if (action->text() == QStringLiteral("C&oller"))
+                     action->trigger();
+             }
+         }},
+        {"a typed key", [](TMemo& memo) { typeCharacter(memo, QStringLiteral("z")); }},
+        {"an input method's commit", [](TMemo& memo) { commitThroughInputMethod(memo, QStringLiteral("zz")); }},
+    };
+    for (const auto& c : cases) {
+        TMemo memo(nullptr);
+        memo.setText("abcdef");
+        auto* view = qobject_cast<velmora::platform::EditView*>(memo.widget());
+        view->model().setCapacity(6);
+        memo.select(3, 3);
+        QApplication::clipboard()->setText(QStringLiteral("123"));
+        QString shown;
+        const bool driven = velmora::test::driveModal<QDialog>([&] { c.edit(memo); }, [&](QDialog& box) {
+            for (const QLabel* label : box.findChildren<QLabel*>())
+                shown += label->text();
+            box.close();
+        });
+        EXPECT_TRUE(driven) << c.what;
+        EXPECT_TRUE(shown.contains(QStringLiteral("Text exceeds memo capacity."))) << c.what << ": " << shown.toStdString();
+        EXPECT_EQ(memo.text(), "abcdef") << c.what;
+    }
 }

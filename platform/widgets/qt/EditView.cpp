@@ -1,5 +1,6 @@
 #include "platform/widgets/qt/EditView.h"
 
+#include "platform/widgets/EventGuard.h"
 #include "platform/widgets/qt/EditViewAccessible.h"
 #include "platform/widgets/qt/FontMeasures.h"
 #include "platform/widgets/qt/QtConvert.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QInputMethodEvent>
@@ -15,10 +17,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTimer>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <climits>
 
 namespace velmora::platform {
 
@@ -27,9 +33,29 @@ namespace {
 // The room between the viewport's edges and the text.
 constexpr int margin = 4;
 constexpr int caretWidth = 1;
+// The size of the hex digits in a byte's sign against the text's.
+constexpr double signScale = 0.6;
+// How often a drag past an edge scrolls one line, and how often the view
+// looks whether the background layout is done, in milliseconds.
+constexpr int dragScrollInterval = 50;
+constexpr int layoutPollInterval = 5;
+// The narrowest mark of a selected line break, in pixels.
+constexpr int minBreakWidth = 4;
+// The most of a change's removed and inserted texts that its accessibility
+// event carries.
+constexpr std::size_t accessibleChangeLimit = 4096;
+// The scroll bar's steps one notch of Shift+wheel moves sideways.
+constexpr int wheelColumns = 3;
 
-edit::Units toUnits(int pixels) { return pixels * edit::unitsPerPixel; }
-int toPixels(edit::Units units) { return (units + edit::unitsPerPixel / 2) / edit::unitsPerPixel; }
+edit::Units toUnits(std::int64_t pixels) { return pixels * edit::unitsPerPixel; }
+std::int64_t toPixels(edit::Units units) { return (units + edit::unitsPerPixel / 2) / edit::unitsPerPixel; }
+// A pixel far outside the viewport stands at a bound of the toolkit's
+// coordinates that any sum of a few of them stays within.
+constexpr std::int64_t farPixel = std::int64_t{1} << 28;
+int clampedPixel(std::int64_t x) { return static_cast<int>(std::clamp(x, -farPixel, farPixel)); }
+// The largest value the horizontal scroll bar is given: beyond it one step
+// of the bar is several pixels.
+constexpr std::int64_t scrollRangeLimit = std::int64_t{1} << 30;
 
 // Text as the clipboard carries it: exactly the selected characters, each
 // line break as the platform's own (LF); a zero byte stays a zero character.
@@ -60,6 +86,52 @@ bool typesText(const QKeyEvent& event)
 
 } // namespace
 
+// What the window system's primary selection offers while this view owns
+// it: the selected range, read only when another program asks for it. An
+// edit moves the range with the text; an edit into it keeps the text it
+// removed when that is at hand, or leaves nothing.
+class EditView::PrimarySelection : public QMimeData {
+public:
+    PrimarySelection(EditView* view, std::size_t from, std::size_t to) : m_view(view), m_from(from), m_to(to) {}
+
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
+
+    void follow(const edit::EditModel::Change& change)
+    {
+        if (m_text || change.position >= m_to)
+            return;
+        const std::size_t end = change.position + change.removed;
+        if (end <= m_from) {
+            m_from = m_from - change.removed + change.inserted;
+            m_to = m_to - change.removed + change.inserted;
+        } else if (change.position <= m_from && end >= m_to && change.removedText.size() == change.removed) {
+            m_text = clipboardText(change.removedText.substr(m_from - change.position, m_to - m_from));
+        } else {
+            m_text = QString();
+        }
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (type != QLatin1String("text/plain"))
+            return {};
+        if (m_text)
+            return *m_text;
+        if (!m_view)
+            return QString();
+        const edit::EditModel& model = m_view->model();
+        return clipboardText(model.textOf(std::min(m_from, model.size()), std::min(m_to, model.size())));
+    }
+
+private:
+    QPointer<EditView> m_view;
+    std::size_t m_from;
+    std::size_t m_to;
+    std::optional<QString> m_text;
+};
+
 EditView::EditView(QWidget* parent) : QAbstractScrollArea(parent)
 {
     installEditViewAccessibility();
@@ -89,6 +161,9 @@ void EditView::setText(edit::TextBuilder&& text)
 
 void EditView::restart()
 {
+    m_lineCountSeen = SIZE_MAX;
+    // The view goes to the top: no place is kept from before.
+    m_viewAnchor.reset();
     m_model.select(0, 0);
     m_model.clearUndo();
     // The display lines of a new text are laid out when first needed: a
@@ -98,6 +173,7 @@ void EditView::restart()
     horizontalScrollBar()->setValue(0);
     scrollBarsChanged();
     restartBlink();
+    noteSelection();
 }
 
 void EditView::setWrapping(bool wrap)
@@ -171,7 +247,7 @@ std::unique_ptr<QMenu> EditView::createContextMenu()
     menu->setObjectName(QStringLiteral("VelmoraEditMenu"));
     const bool selected = m_model.hasSelection();
     const auto add = [&](const QString& text, bool enabled, void (EditView::*command)()) {
-        QAction* action = menu->addAction(text, this, command);
+        QAction* action = menu->addAction(text, this, [this, command] { runGuarded([&] { (this->*command)(); }); });
         action->setEnabled(enabled);
     };
     add(QStringLiteral("&Annuler"), !m_readOnly && m_model.canUndo(), &EditView::undo);
@@ -199,6 +275,21 @@ void EditView::select(std::size_t anchor, std::size_t caret)
     caretMoved();
 }
 
+void EditView::goTo(std::size_t position)
+{
+    m_model.select(position, position);
+    updateScrollBars();
+    // The line comes with room above and below it: into the middle of the
+    // view unless it is already well inside.
+    const int line = static_cast<int>(m_model.caretLine());
+    const int rows = visibleLines();
+    const int room = rows / 4;
+    QScrollBar* v = verticalScrollBar();
+    if (line < v->value() + room || line >= v->value() + rows - room)
+        v->setValue(line - rows / 2);
+    caretMoved();
+}
+
 int EditView::firstVisibleLine() const { return verticalScrollBar()->value(); }
 
 int EditView::visibleLines() const { return std::max(1, (viewport()->height() - margin) / m_lineHeight); }
@@ -213,21 +304,44 @@ void EditView::ensureCaretVisible()
     else if (line >= v->value() + visibleLines())
         v->setValue(line - visibleLines() + 1);
     if (!m_wrapping) {
-        QScrollBar* h = horizontalScrollBar();
-        const int x = toPixels(m_model.caretX());
-        const int width = viewport()->width() - 2 * margin;
-        if (x < h->value())
-            h->setValue(std::max(0, x - width / 3));
-        else if (x >= h->value() + width)
-            h->setValue(x - width + width / 3);
+        const std::int64_t x = toPixels(m_model.caretX());
+        const std::int64_t width = viewport()->width() - 2 * margin;
+        const std::int64_t scrolled = scrolledX();
+        if (x < scrolled)
+            setScrolledX(std::max<std::int64_t>(0, x - width / 3));
+        else if (x >= scrolled + width)
+            setScrolledX(x - width + width / 3);
     }
+}
+
+void EditView::noteSelection()
+{
+    const std::size_t from = m_model.selectionStart();
+    const std::size_t to = m_model.selectionEnd();
+    if (from == m_notedFrom && to == m_notedTo)
+        return;
+    m_notedFrom = from;
+    m_notedTo = to;
+    offerPrimarySelection();
+    emit selectionChanged();
 }
 
 void EditView::caretMoved()
 {
+    const bool hadSelection = m_notedFrom != m_notedTo;
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     ensureCaretVisible();
     restartBlink();
-    viewport()->update();
+    // A caret that only moved repaints where it was and where it is; any
+    // selection or composed text, or a scroll, repaints the view.
+    if (!hadSelection && !m_model.hasSelection() && m_preedit.isEmpty() &&
+        scrolled == QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value())) {
+        viewport()->update(m_paintedCaret.adjusted(-1, 0, 1, 0));
+        viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
+    } else {
+        viewport()->update();
+    }
+    noteSelection();
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent cursor(this, static_cast<int>(m_model.caret()));
         QAccessible::updateAccessibility(&cursor);
@@ -242,17 +356,48 @@ void EditView::caretMoved()
 
 void EditView::edited(const edit::EditModel::Change& change)
 {
+    if (m_primary)
+        m_primary->follow(change);
     if (QAccessible::isActive() && (change.removed > 0 || change.inserted > 0)) {
-        // A huge removal is told by its length alone.
-        const QString removed = change.removedText.size() == change.removed
-                                    ? toQString(change.removedText)
-                                    : QString(static_cast<qsizetype>(change.removed), QLatin1Char(' '));
-        QAccessibleTextUpdateEvent update(this, static_cast<int>(change.position), removed,
-                                          toQString(m_model.textOf(change.position, change.position + change.inserted)));
+        // The event carries the changed stretch, each text cut to a bounded
+        // length: a paste of megabytes is not copied once more for it.
+        const std::string_view removed = change.removedText.substr(0, accessibleChangeLimit);
+        const std::size_t inserted = std::min(change.inserted, accessibleChangeLimit);
+        QAccessibleTextUpdateEvent update(this, static_cast<int>(change.position), toQString(removed),
+                                          toQString(m_model.textOf(change.position, change.position + inserted)));
         QAccessible::updateAccessibility(&update);
     }
-    scrollBarsChanged();
+    m_scrollBarsStale = true;
+    m_layoutFailed = false;
+    repaintChangedLines(change);
     emit textChanged();
+    noteSelection();
+}
+
+// Repaints the display lines an edit can have changed: from the line
+// before it (a word may move up) to the end of its text line, or to the
+// bottom of the view when the count of lines changed.
+void EditView::repaintChangedLines(const edit::EditModel::Change& change)
+{
+    edit::DisplayLines& display = m_model.display();
+    if (!display.laidOut() || display.layingOut()) {
+        viewport()->update();
+        return;
+    }
+    const std::size_t count = display.count();
+    const bool countChanged = count != m_lineCountSeen;
+    m_lineCountSeen = count;
+    const auto first = static_cast<long long>(firstVisibleLine());
+    const auto rowTop = [&](long long line) { return margin + (line - first) * m_lineHeight; };
+    const long long top = std::max<long long>(0, rowTop(static_cast<long long>(display.lineOf(change.position)) - 1));
+    long long bottom = viewport()->height();
+    if (!countChanged) {
+        const edit::LineIndex& lines = m_model.textLines();
+        const std::size_t end = lines.end(lines.lineOf(change.position + change.inserted), m_model.size());
+        bottom = std::min(bottom, rowTop(static_cast<long long>(display.lineOf(end)) + 1));
+    }
+    if (bottom > top)
+        viewport()->update(QRect(0, static_cast<int>(top), viewport()->width(), static_cast<int>(bottom - top)));
 }
 
 void EditView::updateScrollBars()
@@ -263,20 +408,48 @@ void EditView::updateScrollBars()
     const auto count = static_cast<int>(m_model.display().estimatedCount());
     v->setRange(0, std::max(0, count - visibleLines()));
     v->setPageStep(visibleLines());
+    if (m_viewAnchor && !m_model.display().knows(m_viewAnchor->position)) {
+        // The anchor's line is not laid out yet: brought back once it is.
+        if (!m_layoutPoll.isActive())
+            m_layoutPoll.start(layoutPollInterval, this);
+    } else if (m_viewAnchor) {
+        const ViewAnchor anchor = *m_viewAnchor;
+        m_viewAnchor.reset();
+        const auto line = static_cast<int>(anchor.caret ? m_model.caretLine() : m_model.display().lineOf(anchor.position));
+        v->setRange(0, std::max(0, static_cast<int>(m_model.display().estimatedCount()) - visibleLines()));
+        v->setValue(line - std::min(anchor.row, visibleLines() - 1));
+    }
     QScrollBar* h = horizontalScrollBar();
     if (m_wrapping) {
         h->setRange(0, 0);
     } else {
         const int width = viewport()->width() - 2 * margin;
-        h->setRange(0, std::max(0, toPixels(m_model.display().widest()) + caretWidth - width));
-        h->setPageStep(std::max(1, width));
-        h->setSingleStep(std::max(1, m_lineHeight));
+        // While a large text is laid out in the background the widest line
+        // may not be known yet; the caret's line is at least as wide.
+        const edit::Units widest = std::max(m_model.display().widest(), m_model.caretX());
+        const std::int64_t range = std::max<std::int64_t>(0, toPixels(widest) + caretWidth - width);
+        m_pixelsPerStep = std::max<std::int64_t>(1, (range + scrollRangeLimit - 1) / scrollRangeLimit);
+        h->setRange(0, static_cast<int>(range / m_pixelsPerStep));
+        h->setPageStep(static_cast<int>(std::max<std::int64_t>(1, width / m_pixelsPerStep)));
+        h->setSingleStep(static_cast<int>(std::max<std::int64_t>(1, m_lineHeight / m_pixelsPerStep)));
     }
 }
+
+std::int64_t EditView::scrolledX() const { return std::int64_t{horizontalScrollBar()->value()} * m_pixelsPerStep; }
+
+void EditView::setScrolledX(std::int64_t pixels)
+{
+    horizontalScrollBar()->setValue(static_cast<int>(std::min<std::int64_t>(pixels / m_pixelsPerStep, INT_MAX)));
+}
+
+int EditView::viewX(edit::Units x) const { return clampedPixel(margin - scrolledX() + toPixels(x)); }
+
+edit::Units EditView::textX(int x) const { return toUnits(std::int64_t{x} - margin + scrolledX()); }
 
 void EditView::scrollBarsChanged()
 {
     m_scrollBarsStale = true;
+    m_layoutFailed = false;
     viewport()->update();
 }
 
@@ -313,13 +486,53 @@ void EditView::timerEvent(QTimerEvent* event)
 
 void EditView::measureFont()
 {
-    const FontMeasures& measures = fontMeasures(font());
-    m_lineHeight = measures.lineHeight;
-    m_ascent = measures.ascent;
+    const QFont f = font();
+    const QFontMetricsF metrics(f);
+    m_lineHeight = std::max(1, static_cast<int>(std::ceil(metrics.height())));
+    m_ascent = static_cast<int>(std::ceil(metrics.ascent()));
+    const FontMeasures& measures = fontMeasures(f);
     m_rawFont = measures.rawFont;
-    m_glyphs = measures.glyphs;
-    m_model.display().setAdvances(measures.advances);
+    for (int b = 0; b < 256; ++b)
+        m_glyphs[static_cast<std::size_t>(b)] = drawnAsSign(static_cast<unsigned char>(b)) ? 0 : measures.glyphs[b];
+    m_underlineAt = std::max(1, qRound(metrics.underlinePos()));
+    m_strikeOutAt = std::max(1, qRound(metrics.strikeOutPos()));
+    m_decorationWidth = std::max(1, qRound(metrics.lineWidth()));
+    const double sign = signWidth(metrics);
+    std::array<double, 256> widths{};
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        widths[byte] = drawnAsSign(byte) ? sign : measures.advances[byte];
+    }
+    m_model.display().setAdvances(edit::Advances(widths, metrics.averageCharWidth()));
+    forgetSigns();
     scrollBarsChanged();
+}
+
+void EditView::forgetSigns()
+{
+    for (auto& signs : m_signs)
+        signs.fill(QPixmap());
+}
+
+// Before the lines are wrapped again (a new width or font), the view is
+// tied to a place in the text: the caret's, at its row, when it was in
+// view, otherwise the first character in view. The next layout brings that
+// place back where it was.
+void EditView::keepViewAnchor()
+{
+    edit::DisplayLines& display = m_model.display();
+    if (m_viewAnchor || !m_wrapping || !display.laidOut())
+        return;
+    const int first = firstVisibleLine();
+    // While the background layout has not reached the view, the view
+    // keeps its line number rather than wait for the workers.
+    if (!display.knows(m_model.caret()) || static_cast<std::size_t>(first) + 1 >= display.knownCount())
+        return;
+    const int caretLine = static_cast<int>(m_model.caretLine());
+    if (caretLine >= first && caretLine < first + m_rowsShown)
+        m_viewAnchor = ViewAnchor{m_model.caret(), caretLine - first, true};
+    else
+        m_viewAnchor = ViewAnchor{m_model.display().start(static_cast<std::size_t>(first)), 0, false};
 }
 
 void EditView::applyWrapWidth()
@@ -331,20 +544,45 @@ void EditView::applyWrapWidth()
 
 void EditView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        keepViewAnchor();
         measureFont();
+    }
+    else if (event->type() == QEvent::PaletteChange)
+        forgetSigns();
     QAbstractScrollArea::changeEvent(event);
 }
 
 void EditView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    keepViewAnchor();
     applyWrapWidth();
 }
 
 // --- painting ----------------------------------------------------------------
 
 void EditView::paintEvent(QPaintEvent* event)
+{
+    if (m_layoutFailed) {
+        QPainter(viewport()).fillRect(event->rect(), palette().brush(QPalette::Base));
+        return;
+    }
+    try {
+        paintText(event);
+    } catch (const std::exception&) {
+        // A layout that failed (out of memory) is told once, after the
+        // paint, and tried again when the text, the width or the font
+        // changes.
+        m_layoutFailed = true;
+        QTimer::singleShot(0, this, [failure = std::current_exception()] {
+            runGuarded([&] { std::rethrow_exception(failure); });
+        });
+        viewport()->update();
+    }
+}
+
+void EditView::paintText(QPaintEvent* event)
 {
     if (m_scrollBarsStale)
         updateScrollBars();
@@ -358,8 +596,11 @@ void EditView::paintEvent(QPaintEvent* event)
         if (first + static_cast<std::size_t>(visibleLines()) + 1 >= count)
             count = display.count();
         else if (!m_layoutPoll.isActive())
-            m_layoutPoll.start(5, this);
+            m_layoutPoll.start(layoutPollInterval, this);
     }
+    m_rowsShown = visibleLines();
+    if (!display.layingOut())
+        m_lineCountSeen = count;
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().brush(QPalette::Base));
     const std::size_t selFrom = m_model.selectionStart();
@@ -390,17 +631,59 @@ void EditView::paintEvent(QPaintEvent* event)
                              palette().color(QPalette::Text));
         return;
     }
+    m_paintedCaret = caret;
     if (hasFocus() && m_caretShown)
         painter.fillRect(caret, palette().color(QPalette::Text));
+}
+
+// The bytes that have no character to show (the zero byte, the other
+// control characters but the tab, and the code page's unassigned places)
+// are drawn as a sign of their own: a small box with the byte's two hex
+// digits, so that any two of them look different.
+bool EditView::drawnAsSign(unsigned char byte)
+{
+    if (byte == '\t')
+        return false;
+    const char16_t c = edit::displayedCharacter(byte);
+    return byte < 0x20 || byte == 0x7F || (c >= 0x80 && c < 0xA0);
+}
+
+// The sign's width: two digits of the small font and the box around them.
+double EditView::signWidth(const QFontMetricsF& metrics)
+{
+    return std::max(metrics.horizontalAdvance(QStringLiteral("00")) * signScale + 4.0, 6.0);
+}
+
+const QPixmap& EditView::sign(unsigned char byte, bool selected)
+{
+    QPixmap& pixmap = m_signs[selected ? 1 : 0][byte];
+    if (!pixmap.isNull())
+        return pixmap;
+    const edit::Units width = m_model.display().advances().of(byte);
+    const qreal ratio = devicePixelRatioF();
+    const int pixels = static_cast<int>(std::max<std::int64_t>(1, toPixels(width)));
+    pixmap = QPixmap(QSize(pixels, m_lineHeight) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    const QColor color = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QRectF box(0.5, m_lineHeight * 0.15 + 0.5, pixels - 2.0, m_lineHeight * 0.7);
+    p.setPen(QPen(color, 1));
+    p.drawRect(box);
+    QFont small = font();
+    small.setUnderline(false);
+    small.setStrikeOut(false);
+    small.setPixelSize(std::max(5, static_cast<int>(QFontInfo(font()).pixelSize() * signScale)));
+    p.setFont(small);
+    p.drawText(box, Qt::AlignCenter, QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper());
+    return pixmap;
 }
 
 void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t selFrom, std::size_t selTo)
 {
     edit::DisplayLines& display = m_model.display();
     const edit::Advances& advances = display.advances();
-    const std::size_t start = display.start(line);
     const std::size_t end = display.end(line);
-    const int left = margin - horizontalScrollBar()->value();
     const int right = viewport()->width();
     const QColor textColor = palette().color(QPalette::Text);
     const QColor selectedColor = palette().color(QPalette::HighlightedText);
@@ -416,24 +699,39 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
         run.setRawFont(m_rawFont);
         run.setGlyphIndexes(g);
         run.setPositions(p);
-        run.setUnderline(font().underline());
-        run.setStrikeOut(font().strikeOut());
         painter.setPen(color);
         painter.drawGlyphRun(QPointF(0, y + m_ascent), run);
         g.clear();
         p.clear();
     };
+    // Underline and strike-out are drawn here, on this line and as long as
+    // its painted characters, in spans of one colour each.
+    struct Span {
+        int from;
+        int to;
+        bool selected;
+    };
+    QVarLengthArray<Span, 3> decorated;
+    const bool decorating = font().underline() || font().strikeOut();
 
-    edit::Units x = 0;
-    const edit::GapBuffer::Runs runs = m_model.buffer().runs(start, end);
-    std::size_t position = start;
+    // The line is painted from its first column in view: a line scrolled
+    // far to the right costs what its visible part costs.
+    // The text being composed at the caret pushes what follows it right.
+    const bool composing = !m_preedit.isEmpty() && line == m_model.caretLine();
+    const std::size_t composedAt = m_model.caret();
+    const edit::Units composedWidth = composing ? toUnits(QFontMetrics(font()).horizontalAdvance(m_preedit)) : 0;
+    const edit::DisplayLines::Column column = display.columnAt(line, textX(0) - composedWidth);
+    edit::Units x = column.x;
+    std::size_t position = column.position;
+    const edit::GapBuffer::Runs runs = m_model.buffer().runs(position, end);
     bool pastRight = false;
     for (const std::string_view run : {runs.first, runs.second}) {
         for (const char c : run) {
             const auto byte = static_cast<unsigned char>(c);
             const edit::Units next = byte == '\t' ? advances.afterTab(x) : x + advances.of(byte);
-            const int px = left + toPixels(x);
-            const int nextPx = left + toPixels(next);
+            const edit::Units pushed = composing && position >= composedAt ? composedWidth : 0;
+            const int px = viewX(x + pushed);
+            const int nextPx = viewX(next + pushed);
             if (px > right) {
                 pastRight = true;
                 break;
@@ -443,11 +741,19 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
                 if (selected)
                     painter.fillRect(QRect(px, y, std::max(1, nextPx - px), m_lineHeight),
                                      palette().brush(QPalette::Highlight));
+                if (decorating) {
+                    if (!decorated.isEmpty() && decorated.back().selected == selected)
+                        decorated.back().to = nextPx;
+                    else
+                        decorated.append({px, nextPx, selected});
+                }
                 if (byte != '\t' && byte != ' ') {
                     const quint32 glyph = m_glyphs[byte];
                     if (glyph != 0) {
                         (selected ? selectedGlyphs : glyphs).append(glyph);
                         (selected ? selectedPositions : positions).append(QPointF(px, 0));
+                    } else if (drawnAsSign(byte)) {
+                        painter.drawPixmap(QPoint(px, y), sign(byte, selected));
                     } else {
                         painter.setPen(selected ? selectedColor : textColor);
                         painter.setFont(font());
@@ -463,18 +769,24 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
     }
     // A selected line break shows as a blank after the line's end.
     if (!pastRight && end < m_model.size() && m_model.at(end) == '\r' && end >= selFrom && end < selTo)
-        painter.fillRect(QRect(left + toPixels(x), y, std::max(4, m_lineHeight / 3), m_lineHeight),
+        painter.fillRect(QRect(viewX(x + composedWidth), y, std::max(minBreakWidth, m_lineHeight / 3), m_lineHeight),
                          palette().brush(QPalette::Highlight));
     flush(glyphs, positions, textColor);
     flush(selectedGlyphs, selectedPositions, selectedColor);
+    for (const Span& span : decorated) {
+        const QColor& color = span.selected ? selectedColor : textColor;
+        if (font().underline())
+            painter.fillRect(QRect(span.from, y + m_ascent + m_underlineAt, span.to - span.from, m_decorationWidth), color);
+        if (font().strikeOut())
+            painter.fillRect(QRect(span.from, y + m_ascent - m_strikeOutAt, span.to - span.from, m_decorationWidth), color);
+    }
 }
 
 QRect EditView::caretRect()
 {
     const auto line = static_cast<int>(m_model.caretLine());
     const int y = margin + (line - firstVisibleLine()) * m_lineHeight;
-    const int x = margin - horizontalScrollBar()->value() + toPixels(m_model.caretX());
-    return {x, y, caretWidth, m_lineHeight};
+    return {viewX(m_model.caretX()), y, caretWidth, m_lineHeight};
 }
 
 QRect EditView::characterRect(std::size_t position)
@@ -482,10 +794,9 @@ QRect EditView::characterRect(std::size_t position)
     edit::DisplayLines& display = m_model.display();
     const std::size_t line = display.lineOf(std::min(position, m_model.size()));
     const int y = margin + (static_cast<int>(line) - firstVisibleLine()) * m_lineHeight;
-    const int left = margin - horizontalScrollBar()->value();
-    const int x = toPixels(display.xOf(line, position));
-    const int next = position < display.end(line) ? toPixels(display.xOf(line, position + 1)) : x + caretWidth;
-    return {left + x, y, std::max(1, next - x), m_lineHeight};
+    const int x = viewX(display.xOf(line, position));
+    const int next = position < display.end(line) ? viewX(display.xOf(line, position + 1)) : x + caretWidth;
+    return {x, y, std::max(1, next - x), m_lineHeight};
 }
 
 std::size_t EditView::lineAtY(int y)
@@ -499,22 +810,58 @@ std::size_t EditView::lineAtY(int y)
 std::size_t EditView::positionAt(const QPoint& point)
 {
     const std::size_t line = lineAtY(point.y());
-    const int x = point.x() - margin + horizontalScrollBar()->value();
-    return m_model.display().positionAt(line, toUnits(x));
+    return m_model.display().positionAt(line, textX(point.x()));
 }
 
 // --- mouse -------------------------------------------------------------------
 
+// Any selection, by mouse or keys, becomes the primary selection of a
+// window system that has one.
+void EditView::offerPrimarySelection()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!m_model.hasSelection() || !clipboard->supportsSelection())
+        return;
+    auto* data = new PrimarySelection(this, m_model.selectionStart(), m_model.selectionEnd());
+    clipboard->setMimeData(data, QClipboard::Selection);
+    m_primary = data;
+}
+
 void EditView::mousePressEvent(QMouseEvent* event)
 {
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton) {
+        // The primary selection goes in at the pointer.
+        QClipboard* clipboard = QApplication::clipboard();
+        if (m_readOnly || !clipboard->supportsSelection())
+            return;
+        const QString text = clipboard->text(QClipboard::Selection);
+        runGuarded([&] {
+            const std::size_t at = positionAt(p);
+            m_model.select(at, at);
+            if (!text.isEmpty())
+                m_model.replaceSelection(fromQString(text));
+            caretMoved();
+        });
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const QPoint p = event->position().toPoint();
-    const int x = p.x() - margin + horizontalScrollBar()->value();
+    const bool thirdClick = m_doubleClicked.isValid() &&
+                            m_doubleClicked.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+                            (p - m_doubleClickPoint).manhattanLength() <= QGuiApplication::styleHints()->startDragDistance();
+    m_doubleClicked.invalidate();
+    m_wordDrag.reset();
+    if (thirdClick) {
+        m_model.selectLineAt(positionAt(p));
+        m_selecting = false;
+        caretMoved();
+        return;
+    }
     const edit::Extend extend = event->modifiers() & Qt::ShiftModifier ? edit::Extend::Yes : edit::Extend::No;
-    m_model.moveToPoint(lineAtY(p.y()), toUnits(x), extend);
+    m_model.moveToPoint(lineAtY(p.y()), textX(p.x()), extend);
     m_selecting = true;
     caretMoved();
 }
@@ -528,11 +875,11 @@ void EditView::mouseMoveEvent(QMouseEvent* event)
     if (viewport()->rect().contains(m_dragPoint))
         m_dragTimer.stop();
     else if (!m_dragTimer.isActive())
-        m_dragTimer.start(50, this);
+        m_dragTimer.start(dragScrollInterval, this);
 }
 
 // Extends the selection to the mouse while a button drags it, scrolling
-// when the mouse is past an edge.
+// when the mouse is past an edge; after a double click, by whole words.
 void EditView::dragScroll()
 {
     QScrollBar* v = verticalScrollBar();
@@ -540,8 +887,10 @@ void EditView::dragScroll()
         v->setValue(v->value() - 1);
     else if (m_dragPoint.y() > viewport()->height())
         v->setValue(v->value() + 1);
-    const int x = m_dragPoint.x() - margin + horizontalScrollBar()->value();
-    m_model.moveToPoint(lineAtY(m_dragPoint.y()), toUnits(x), edit::Extend::Yes);
+    if (m_wordDrag)
+        m_model.selectWordsTo(*m_wordDrag, positionAt(m_dragPoint));
+    else
+        m_model.moveToPoint(lineAtY(m_dragPoint.y()), textX(m_dragPoint.x()), edit::Extend::Yes);
     caretMoved();
 }
 
@@ -549,9 +898,8 @@ void EditView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         m_selecting = false;
+        m_wordDrag.reset();
         m_dragTimer.stop();
-        if (m_model.hasSelection() && QApplication::clipboard()->supportsSelection())
-            QApplication::clipboard()->setText(clipboardText(m_model.selectedText()), QClipboard::Selection);
     }
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
@@ -560,8 +908,12 @@ void EditView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_model.selectWordAt(positionAt(event->position().toPoint()));
-    m_selecting = false;
+    const QPoint p = event->position().toPoint();
+    m_wordDrag = m_model.wordAt(positionAt(p));
+    m_model.select(m_wordDrag->from, m_wordDrag->to);
+    m_selecting = true;
+    m_doubleClicked.start();
+    m_doubleClickPoint = p;
     caretMoved();
 }
 
@@ -569,6 +921,14 @@ void EditView::wheelEvent(QWheelEvent* event)
 {
     if (m_scrollBarsStale)
         updateScrollBars();
+    if (event->modifiers() & Qt::ShiftModifier && event->angleDelta().x() == 0) {
+        // Shift turns the wheel sideways.
+        QScrollBar* h = horizontalScrollBar();
+        const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+        h->setValue(h->value() - notches * wheelColumns * h->singleStep());
+        event->accept();
+        return;
+    }
     QAbstractScrollArea::wheelEvent(event);
 }
 
@@ -611,46 +971,138 @@ bool EditView::event(QEvent* event)
     return QAbstractScrollArea::event(event);
 }
 
+namespace {
+
+enum class Command {
+    Move,
+    Backspace,
+    Delete,
+    DeleteWordBackward,
+    DeleteWordForward,
+    NewLine,
+    Tab,
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    SelectAll,
+    ContextMenu,
+};
+
+// The edit control's keys and what each does, read both when the toolkit
+// asks whether a key is the control's own (so that no shortcut takes it)
+// and when the key is pressed. A move row takes Shift as well, to extend
+// the selection; the other rows take exactly their modifiers.
+struct KeyRow {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    Command command;
+    edit::Move move = edit::Move::Left;
+};
+
+constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+
+const KeyRow keyTable[] = {
+    {Qt::Key_Left, none, Command::Move, edit::Move::Left},
+    {Qt::Key_Left, ctrl, Command::Move, edit::Move::WordLeft},
+    {Qt::Key_Right, none, Command::Move, edit::Move::Right},
+    {Qt::Key_Right, ctrl, Command::Move, edit::Move::WordRight},
+    {Qt::Key_Up, none, Command::Move, edit::Move::Up},
+    {Qt::Key_Up, ctrl, Command::Move, edit::Move::Up},
+    {Qt::Key_Down, none, Command::Move, edit::Move::Down},
+    {Qt::Key_Down, ctrl, Command::Move, edit::Move::Down},
+    {Qt::Key_Home, none, Command::Move, edit::Move::LineStart},
+    {Qt::Key_Home, ctrl, Command::Move, edit::Move::DocumentStart},
+    {Qt::Key_End, none, Command::Move, edit::Move::LineEnd},
+    {Qt::Key_End, ctrl, Command::Move, edit::Move::DocumentEnd},
+    {Qt::Key_PageUp, none, Command::Move, edit::Move::PageUp},
+    {Qt::Key_PageUp, ctrl, Command::Move, edit::Move::PageUp},
+    {Qt::Key_PageDown, none, Command::Move, edit::Move::PageDown},
+    {Qt::Key_PageDown, ctrl, Command::Move, edit::Move::PageDown},
+    {Qt::Key_Backspace, none, Command::Backspace},
+    {Qt::Key_Backspace, shift, Command::Backspace},
+    {Qt::Key_Backspace, ctrl, Command::DeleteWordBackward},
+    {Qt::Key_Delete, none, Command::Delete},
+    {Qt::Key_Delete, shift, Command::Cut},
+    {Qt::Key_Delete, ctrl, Command::DeleteWordForward},
+    {Qt::Key_Insert, shift, Command::Paste},
+    {Qt::Key_Insert, ctrl, Command::Copy},
+    {Qt::Key_Return, none, Command::NewLine},
+    {Qt::Key_Return, shift, Command::NewLine},
+    {Qt::Key_Return, ctrl, Command::NewLine},
+    {Qt::Key_Enter, none, Command::NewLine},
+    {Qt::Key_Enter, shift, Command::NewLine},
+    {Qt::Key_Enter, ctrl, Command::NewLine},
+    {Qt::Key_Tab, none, Command::Tab},
+    {Qt::Key_Tab, ctrl, Command::Tab},
+    {Qt::Key_Z, ctrl, Command::Undo},
+    {Qt::Key_Z, ctrl | shift, Command::Undo},
+    {Qt::Key_X, ctrl, Command::Cut},
+    {Qt::Key_X, ctrl | shift, Command::Cut},
+    {Qt::Key_C, ctrl, Command::Copy},
+    {Qt::Key_C, ctrl | shift, Command::Copy},
+    {Qt::Key_V, ctrl, Command::Paste},
+    {Qt::Key_V, ctrl | shift, Command::Paste},
+    {Qt::Key_A, ctrl, Command::SelectAll},
+    {Qt::Key_A, ctrl | shift, Command::SelectAll},
+    {Qt::Key_F10, shift, Command::ContextMenu},
+    {Qt::Key_Menu, none, Command::ContextMenu},
+};
+
+const KeyRow* findKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    for (const KeyRow& row : keyTable) {
+        if (row.key != event.key())
+            continue;
+        if (row.command == Command::Move ? (mods & ~Qt::ShiftModifier) == row.modifiers : mods == row.modifiers)
+            return &row;
+    }
+    return nullptr;
+}
+
+// Enter is the window's (its default button) unless the memo wants returns;
+// Ctrl+Enter breaks the line all the same. Tab moves the focus unless the
+// memo takes tabs; Ctrl+Tab types one all the same.
+bool takesKey(const KeyRow& row, const QKeyEvent& event, bool wantReturns, bool wantTabs)
+{
+    const bool ctrlHeld = event.modifiers() & Qt::ControlModifier;
+    switch (row.command) {
+    case Command::NewLine: return wantReturns || ctrlHeld;
+    case Command::Tab: return wantTabs || ctrlHeld;
+    default: return true;
+    }
+}
+
+} // namespace
+
+// An edit of the text: none while the memo is read-only.
+template <typename Change>
+void EditView::editing(Change&& change)
+{
+    if (m_readOnly)
+        return;
+    change();
+    caretMoved();
+}
+
 bool EditView::isEditingKey(QKeyEvent* event) const
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Insert:
-        return mods == Qt::NoModifier || mods == Qt::ControlModifier;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return m_wantReturns || mods == Qt::ControlModifier;
-    default:
-        break;
-    }
-    if (mods == Qt::ControlModifier) {
-        switch (event->key()) {
-        case Qt::Key_Z:
-        case Qt::Key_X:
-        case Qt::Key_C:
-        case Qt::Key_V:
-        case Qt::Key_A:
-            return true;
-        default:
-            return false;
-        }
-    }
+    if (const KeyRow* row = findKey(*event))
+        return takesKey(*row, *event, m_wantReturns, m_wantTabs);
     return typesText(*event);
 }
 
 void EditView::keyPressEvent(QKeyEvent* event)
 {
-    if (handleKey(event)) {
+    // An edit the document refuses (past its capacity) is told in the
+    // error box and changes nothing.
+    bool handled = true;
+    runGuarded([&] { handled = handleKey(event); });
+    if (handled) {
         event->accept();
         restartBlink();
     } else {
@@ -660,83 +1112,47 @@ void EditView::keyPressEvent(QKeyEvent* event)
 
 bool EditView::handleKey(QKeyEvent* event)
 {
-    using edit::Move;
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrl = mods & Qt::ControlModifier;
-    const bool shift = mods & Qt::ShiftModifier;
-    const edit::Extend extend = shift ? edit::Extend::Yes : edit::Extend::No;
-    const auto go = [&](Move move) {
-        m_model.move(move, extend, static_cast<std::size_t>(visibleLines()));
-        caretMoved();
+    const KeyRow* row = findKey(*event);
+    if (!row) {
+        if (!typesText(*event))
+            return false;
+        editing([&] { typeText(event->text()); });
         return true;
-    };
-    const auto editing = [&](auto&& change) {
-        if (!m_readOnly) {
-            change();
-            caretMoved();
-        }
-        return true;
-    };
-    if (!(mods & Qt::AltModifier)) {
-        switch (event->key()) {
-        case Qt::Key_Left: return go(ctrl ? Move::WordLeft : Move::Left);
-        case Qt::Key_Right: return go(ctrl ? Move::WordRight : Move::Right);
-        case Qt::Key_Up: return go(Move::Up);
-        case Qt::Key_Down: return go(Move::Down);
-        case Qt::Key_Home: return go(ctrl ? Move::DocumentStart : Move::LineStart);
-        case Qt::Key_End: return go(ctrl ? Move::DocumentEnd : Move::LineEnd);
-        case Qt::Key_PageUp: {
-            QScrollBar* v = verticalScrollBar();
-            v->setValue(v->value() - visibleLines());
-            return go(Move::PageUp);
-        }
-        case Qt::Key_PageDown: {
-            QScrollBar* v = verticalScrollBar();
-            v->setValue(v->value() + visibleLines());
-            return go(Move::PageDown);
-        }
-        case Qt::Key_Backspace:
-            return ctrl ? true : editing([&] { m_model.deleteBackward(); });
-        case Qt::Key_Delete:
-            if (shift) {
-                cut();
-                return true;
-            }
-            return editing([&] { m_model.deleteForward(); });
-        case Qt::Key_Insert:
-            if (shift)
-                paste();
-            else if (ctrl)
-                copy();
-            return shift || ctrl;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // Without WantReturns, Enter belongs to the window (its default
-            // button); Ctrl+Enter still breaks the line.
-            if (!m_wantReturns && !ctrl)
-                return false;
-            return editing([&] { m_model.type("\r\n"); });
-        case Qt::Key_Tab:
-            if (!m_wantTabs && !ctrl)
-                return false;
-            return editing([&] { m_model.type("\t"); });
-        default:
-            break;
-        }
     }
-    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        switch (event->key()) {
-        case Qt::Key_Z: undo(); return true;
-        case Qt::Key_X: cut(); return true;
-        case Qt::Key_C: copy(); return true;
-        case Qt::Key_V: paste(); return true;
-        case Qt::Key_A: selectAll(); return true;
-        default: return false;
-        }
-    }
-    if (!typesText(*event))
+    if (!takesKey(*row, *event, m_wantReturns, m_wantTabs))
         return false;
-    return editing([&] { typeText(event->text()); });
+    switch (row->command) {
+    case Command::Move: {
+        const edit::Extend extend = event->modifiers() & Qt::ShiftModifier ? edit::Extend::Yes : edit::Extend::No;
+        QScrollBar* v = verticalScrollBar();
+        if (row->move == edit::Move::PageUp)
+            v->setValue(v->value() - visibleLines());
+        else if (row->move == edit::Move::PageDown)
+            v->setValue(v->value() + visibleLines());
+        m_model.move(row->move, extend, static_cast<std::size_t>(visibleLines()));
+        caretMoved();
+        break;
+    }
+    case Command::Backspace: editing([&] { m_model.deleteBackward(); }); break;
+    case Command::Delete: editing([&] { m_model.deleteForward(); }); break;
+    case Command::DeleteWordBackward: editing([&] { m_model.deleteWordBackward(); }); break;
+    case Command::DeleteWordForward: editing([&] { m_model.deleteWordForward(); }); break;
+    case Command::NewLine: editing([&] { m_model.type("\r\n"); }); break;
+    case Command::Tab: editing([&] { m_model.type("\t"); }); break;
+    case Command::Undo: undo(); break;
+    case Command::Cut: cut(); break;
+    case Command::Copy: copy(); break;
+    case Command::Paste: paste(); break;
+    case Command::SelectAll: selectAll(); break;
+    case Command::ContextMenu: {
+        const QRect caret = caretRect();
+        const std::unique_ptr<QMenu> menu = createContextMenu();
+        menu->exec(viewport()->mapToGlobal(viewport()->rect().contains(caret.bottomLeft()) ? caret.bottomLeft()
+                                                                                               : QPoint(margin, margin)));
+        break;
+    }
+    }
+    return true;
 }
 
 // Typed text enters as single bytes: a character the code page lacks is
@@ -751,6 +1167,12 @@ void EditView::inputMethodEvent(QInputMethodEvent* event)
         event->ignore();
         return;
     }
+    runGuarded([&] { takeInput(event); });
+    event->accept();
+}
+
+void EditView::takeInput(const QInputMethodEvent* event)
+{
     if (event->replacementLength() > 0 || event->replacementStart() != 0) {
         // The commit replaces text around the caret (a dead key composed
         // over what it followed): positions count characters of the line,
@@ -770,8 +1192,9 @@ void EditView::inputMethodEvent(QInputMethodEvent* event)
         if (a.type == QInputMethodEvent::Cursor)
             m_preeditCaret = a.start;
     }
+    // The composed text may have grown, shrunk or gone.
+    viewport()->update();
     caretMoved();
-    event->accept();
 }
 
 QVariant EditView::inputMethodQuery(Qt::InputMethodQuery query) const

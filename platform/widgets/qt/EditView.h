@@ -4,12 +4,18 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPixmap>
 #include <QRawFont>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+class QFontMetricsF;
 class QMenu;
 
 namespace velmora::platform {
@@ -61,6 +67,9 @@ public:
     // scrolls it into view.
     void select(std::size_t anchor, std::size_t caret);
     void ensureCaretVisible();
+    // The caret to `position`, its line brought into view with room above
+    // and below it (go to line).
+    void goTo(std::size_t position);
     int firstVisibleLine() const;
     int visibleLines() const;
     int lineHeight() const { return m_lineHeight; }
@@ -81,6 +90,9 @@ public:
 signals:
     // After every change of the text, setText's included.
     void textChanged();
+    // When the selected range becomes another one (its ends, not the
+    // caret's side), whatever changed it: keys, mouse, commands, edits.
+    void selectionChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -102,15 +114,34 @@ protected:
 
 private:
     bool handleKey(QKeyEvent* event);
+    template <typename Change>
+    void editing(Change&& change);
     bool isEditingKey(QKeyEvent* event) const;
     void typeText(const QString& text);
+    void takeInput(const QInputMethodEvent* event);
     void measureFont();
+    void keepViewAnchor();
     void applyWrapWidth();
     void updateScrollBars();
     void scrollBarsChanged();
+    // The pixels scrolled out at the left, and the viewport's x of a
+    // text x and back.
+    std::int64_t scrolledX() const;
+    void setScrolledX(std::int64_t pixels);
+    int viewX(edit::Units x) const;
+    edit::Units textX(int x) const;
     void caretMoved();
+    void noteSelection();
+    class PrimarySelection;
+    void offerPrimarySelection();
     void edited(const edit::EditModel::Change& change);
+    void repaintChangedLines(const edit::EditModel::Change& change);
     void restartBlink();
+    static bool drawnAsSign(unsigned char byte);
+    static double signWidth(const QFontMetricsF& metrics);
+    const QPixmap& sign(unsigned char byte, bool selected);
+    void forgetSigns();
+    void paintText(QPaintEvent* event);
     void paintLine(QPainter& painter, std::size_t line, int y, std::size_t selFrom, std::size_t selTo);
     void dragScroll();
     std::size_t lineAtY(int y);
@@ -122,20 +153,56 @@ private:
     std::array<quint32, 256> m_glyphs{};
     int m_lineHeight = 1;
     int m_ascent = 1;
+    // Underline below and strike-out above the baseline, and their width.
+    int m_underlineAt = 1;
+    int m_strikeOutAt = 1;
+    int m_decorationWidth = 1;
+    // Each sign drawn once per font and colour, plain and selected.
+    std::array<std::array<QPixmap, 256>, 2> m_signs;
     bool m_wrapping = true;
+    // The pixels one step of the horizontal scroll bar moves.
+    std::int64_t m_pixelsPerStep = 1;
     bool m_readOnly = false;
     bool m_wantReturns = true;
     bool m_wantTabs = false;
     bool m_caretShown = true;
     bool m_selecting = false;
     bool m_scrollBarsStale = true;
+    // The last paint could not lay the lines out; told, not tried again
+    // until the text, the width or the font changes.
+    bool m_layoutFailed = false;
     QPoint m_dragPoint;
+    // A drag after a double click extends by words from this one.
+    std::optional<edit::EditModel::Range> m_wordDrag;
+    // The last double click, for a third click that selects the line.
+    QElapsedTimer m_doubleClicked;
+    QPoint m_doubleClickPoint;
+    // The primary selection this view last offered, until another owner
+    // takes it (the clipboard then deletes it).
+    QPointer<PrimarySelection> m_primary;
     QBasicTimer m_blink;
     QBasicTimer m_dragTimer;
     // Looks whether the background layout is done.
     QBasicTimer m_layoutPoll;
     QString m_preedit;
     int m_preeditCaret = 0;
+    // The place in the text that the view keeps across a new wrapping, and
+    // its row in the view; the caret's place is kept with its side of a wrap.
+    struct ViewAnchor {
+        std::size_t position;
+        int row;
+        bool caret;
+    };
+    std::optional<ViewAnchor> m_viewAnchor;
+    // Where the last paint put the caret, and the count of display lines
+    // the last edit left: what a key repaints.
+    QRect m_paintedCaret;
+    std::size_t m_lineCountSeen = SIZE_MAX;
+    // The rows of the last paint: what was in view before a resize.
+    int m_rowsShown = 1;
+    // The selected range last announced by selectionChanged.
+    std::size_t m_notedFrom = 0;
+    std::size_t m_notedTo = 0;
 };
 
 } // namespace velmora::platform

@@ -127,6 +127,106 @@ QString EditViewAccessible::attributes(int, int* startOffset, int* endOffset) co
     return {};
 }
 
+namespace {
+
+// The most a line, a paragraph or a word answers with: a stretch of this
+// many characters around the offset (a line may be megabytes long).
+constexpr std::size_t answerLimit = std::size_t{1} << 16;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBreak(char c) { return c == '\r' || c == '\n'; }
+
+} // namespace
+
+EditViewAccessible::Range EditViewAccessible::unitAt(std::size_t position, QAccessible::TextBoundaryType boundary) const
+{
+    edit::EditModel& model = view()->model();
+    const std::size_t size = model.size();
+    if (position >= size && boundary != QAccessible::NoBoundary)
+        return {size, size};
+    // Never between the CR and the LF of a line break.
+    if (position > 0 && model.at(position - 1) == '\r')
+        --position;
+    const auto cut = [&](Range r) {
+        const std::size_t half = answerLimit / 2;
+        return Range{std::max(r.from, position > half ? position - half : 0), std::min(r.to, position + half)};
+    };
+    switch (boundary) {
+    case QAccessible::CharBoundary:
+        return {position, position + (model.at(position) == '\r' ? 2 : 1)};
+    case QAccessible::WordBoundary: {
+        // The word with the blanks after it, or a run of blanks, or a line
+        // break.
+        if (isBreak(model.at(position)))
+            return {position, position + 2};
+        const std::size_t lowest = position > answerLimit / 2 ? position - answerLimit / 2 : 0;
+        const std::size_t highest = std::min(size, position + answerLimit / 2);
+        std::size_t from = position;
+        std::size_t to = position;
+        if (isBlank(model.at(position))) {
+            while (from > lowest && isBlank(model.at(from - 1)))
+                --from;
+        }
+        while (from > lowest && !isBlank(model.at(from - 1)) && !isBreak(model.at(from - 1)))
+            --from;
+        while (to < highest && !isBlank(model.at(to)) && !isBreak(model.at(to)))
+            ++to;
+        while (to < highest && isBlank(model.at(to)))
+            ++to;
+        return {from, to};
+    }
+    case QAccessible::LineBoundary: {
+        // The display line as shown, with its line break if it has one.
+        edit::DisplayLines& display = model.display();
+        const std::size_t line = display.lineOf(position);
+        const std::size_t end = line + 1 < display.count() ? display.start(line + 1) : size;
+        return cut({display.start(line), end});
+    }
+    case QAccessible::SentenceBoundary:
+    case QAccessible::ParagraphBoundary: {
+        const edit::LineIndex& lines = model.textLines();
+        const std::size_t line = lines.lineOf(position);
+        const std::size_t end = line + 1 < lines.count() ? lines.start(line + 1) : size;
+        return cut({lines.start(line), end});
+    }
+    case QAccessible::NoBoundary:
+        return {0, size};
+    }
+    return {position, position};
+}
+
+QString EditViewAccessible::answer(Range range, int* startOffset, int* endOffset) const
+{
+    *startOffset = static_cast<int>(range.from);
+    *endOffset = static_cast<int>(range.to);
+    return toQString(view()->model().textOf(range.from, range.to));
+}
+
+QString EditViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                         int* endOffset) const
+{
+    return answer(unitAt(clamped(offset), boundaryType), startOffset, endOffset);
+}
+
+QString EditViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                             int* endOffset) const
+{
+    const Range at = unitAt(clamped(offset), boundaryType);
+    if (boundaryType == QAccessible::NoBoundary || at.from == 0)
+        return answer({0, 0}, startOffset, endOffset);
+    return answer(unitAt(at.from - 1, boundaryType), startOffset, endOffset);
+}
+
+QString EditViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                            int* endOffset) const
+{
+    const std::size_t size = view()->model().size();
+    const Range at = unitAt(clamped(offset), boundaryType);
+    if (boundaryType == QAccessible::NoBoundary || at.to >= size)
+        return answer({size, size}, startOffset, endOffset);
+    return answer(unitAt(at.to, boundaryType), startOffset, endOffset);
+}
+
 void EditViewAccessible::deleteText(int startOffset, int endOffset) { replaceText(startOffset, endOffset, {}); }
 
 void EditViewAccessible::insertText(int offset, const QString& text) { replaceText(offset, offset, text); }

@@ -31,6 +31,14 @@ public:
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
+    // Read from the document around the offset alone, by display lines for
+    // lines: the time does not grow with the document.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
 
     void deleteText(int startOffset, int endOffset) override;
     void insertText(int offset, const QString& text) override;
@@ -39,6 +47,14 @@ public:
 private:
     EditView* view() const;
     std::size_t clamped(int offset) const;
+    struct Range {
+        std::size_t from;
+        std::size_t to;
+    };
+    // The unit of `boundary` holding `position`, at most a bounded stretch
+    // around it; empty at the text's end.
+    Range unitAt(std::size_t position, QAccessible::TextBoundaryType boundary) const;
+    QString answer(Range range, int* startOffset, int* endOffset) const;
 };
 
 // Makes Qt's accessibility ask EditViewAccessible for every edit view; done

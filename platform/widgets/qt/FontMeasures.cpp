@@ -1,13 +1,13 @@
 #include "platform/widgets/qt/FontMeasures.h"
 
+#include "platform/edit/Advances.h"
+
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QList>
 #include <QString>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <unordered_map>
 
@@ -19,8 +19,6 @@ FontMeasures measure(const QFont& font)
 {
     FontMeasures m;
     const QFontMetricsF metrics(font);
-    m.lineHeight = std::max(1, static_cast<int>(std::ceil(metrics.height())));
-    m.ascent = static_cast<int>(std::ceil(metrics.ascent()));
     m.rawFont = QRawFont::fromFont(font);
     for (int b = 0; b < 256; ++b) {
         const QChar c(edit::displayedCharacter(static_cast<unsigned char>(b)));
@@ -30,9 +28,8 @@ FontMeasures measure(const QFont& font)
             glyph = glyphs.size() == 1 ? glyphs[0] : 0;
         }
         m.glyphs[static_cast<std::size_t>(b)] = glyph;
+        m.advances[static_cast<std::size_t>(b)] = metrics.horizontalAdvance(c);
     }
-    m.advances =
-        edit::Advances([&metrics](char16_t c) { return metrics.horizontalAdvance(QChar(c)); }, metrics.averageCharWidth());
     return m;
 }
 

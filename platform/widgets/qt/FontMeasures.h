@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/edit/Advances.h"
-
 #include <QFont>
 #include <QRawFont>
 
@@ -9,20 +7,20 @@
 
 namespace velmora::platform {
 
-// What an edit view needs of its font: line height, ascent, the glyph of
-// each byte's character and the advance of each byte.
+// What measuring a font for an edit view costs most: the font's raw form,
+// and the glyph and advance of each byte's displayed character (glyph 0
+// where the font has none).
 struct FontMeasures {
-    int lineHeight = 1;
-    int ascent = 1;
     QRawFont rawFont;
     std::array<quint32, 256> glyphs{};
-    edit::Advances advances;
+    std::array<double, 256> advances{};
 };
 
 // The measures of `font`, taken once and shared by every view that shows
 // the same font: measuring costs far more than a view's other set-up, and a
-// window of many edit controls mostly has one font. Kept for the program's
-// run (a few kilobytes a font); the window system's thread only.
+// window of many edit controls mostly has one font. Kept until the
+// application object goes (a few kilobytes a font); the window system's
+// thread only.
 const FontMeasures& fontMeasures(const QFont& font);
 
 } // namespace velmora::platform

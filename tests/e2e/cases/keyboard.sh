@@ -49,6 +49,7 @@ keyboard() {
     type_text 'abc'
     save_as "$target"
     wait_gone "$SAVE_TITLE"
+    wait_file "$target"
     [[ $(cat "$target") == abc ]] || fail "the first save wrote \"$(cat "$target")\""
     focus "$E2E_WINDOW"
     type_text 'def'

@@ -24,6 +24,7 @@ save_and_quit() {
     type_text "$target"
     key Return
     wait_gone "$SAVE_TITLE"
+    wait_file "$target.txt"
 
     [[ -f $target.txt ]] || fail "no file $target.txt after saving (folder: $(ls "$E2E_WORK"))"
     [[ ! -e $target ]] || fail "the file was written as $target, without .txt"

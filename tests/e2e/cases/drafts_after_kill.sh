@@ -1,0 +1,51 @@
+# shellcheck shell=bash
+# kill -9 gives the program no chance at all: what saves the text is the
+# draft written about two seconds after the typing stopped. The next start
+# offers it, Oui brings it back as an untitled unsaved document, and a close
+# then asks to save it. A draft is written only when the text changed.
+
+drafts_after_kill() {
+    local drafts=$E2E_WORK/Drafts draft stamp
+    type_text 'tape avant la panne'
+    key Return
+    type_text 'seconde ligne'
+    compgen -G "$drafts/*.draft" >/dev/null && fail "a draft while the person is still typing"
+    sleep 3.5
+    draft=$(compgen -G "$drafts/*.draft" | head -1)
+    [[ -n $draft ]] || fail "no draft after two seconds of quiet: $(ls -la "$drafts")"
+    stamp=$(stat -c %Y.%N "$draft")
+    sleep 3
+    [[ $(stat -c %Y.%N "$draft") == "$stamp" ]] || fail "the draft was written again with no change of the text"
+
+    kill -KILL "$E2E_PID"
+    wait_exit "$E2E_PID" 5
+
+    start_editor
+    focus "$(wait_window 'Scribane' 10)"
+    screenshot offer.png
+    key o
+    wait_gone 'Scribane'
+    # An untitled text comes back under the title of a new document.
+    E2E_WINDOW=$(wait_window "Sans titre - Scribane")
+    focus "$E2E_WINDOW"
+    # An unsaved document: the close asks, naming the untitled marker.
+    key alt+f
+    key q
+    focus "$(wait_window 'Scribane')"
+    screenshot close_asks.png
+    key y
+    focus "$(wait_window 'Enregistrer sous')"
+    key ctrl+a
+    type_text "$E2E_WORK/repris.txt"
+    key Return
+    wait_gone 'Enregistrer sous'
+    wait_file "$E2E_WORK/repris.txt"
+    cmp -s "$E2E_WORK/repris.txt" <(printf 'tape avant la panne\r\nseconde ligne') ||
+        fail "the text taken back is $(od -An -c "$E2E_WORK/repris.txt" | tr -s ' ')"
+    focus "$E2E_WINDOW"
+    key alt+f
+    key q
+    expect_exit 0 10
+    compgen -G "$drafts/*.draft" >/dev/null && fail "a draft is left after a run that ended as usual: $(ls "$drafts")"
+    return 0
+}
