@@ -312,8 +312,8 @@ void StreamWriter::writeSingleByteText(std::string_view text)
     writeTag(ValueTag::Utf8);
     writeLongLength(utf8Bytes);
     forEachPiece(text, [&](std::string_view piece) {
-        // Encoded straight into the buffer: each form is copied whole, three
-        // bytes, and the end moves by its length, with no call per
+        // Encoded straight into the buffer: each form is stored as four
+        // bytes at once and the end moves by its length, with no call per
         // character; ASCII goes over eight bytes at a time.
         makeRoom(3 * pieceSize + 1); // the last form stored as four bytes
         const auto* in = reinterpret_cast<const unsigned char*>(piece.data());
