@@ -5,7 +5,6 @@
 #include "platform/model/ClassInfo.h"
 #include "platform/model/Component.h"
 #include "platform/model/PropertyInfo.h"
-#include "platform/text/ByteWords.h"
 #include "platform/text/CodePage.h"
 
 #include <algorithm>
@@ -216,6 +215,17 @@ void forEachPiece(std::string_view text, Take&& take)
         take(text.substr(at, pieceSize));
 }
 
+// The top bit of each of eight bytes in a word.
+constexpr std::uint64_t topBits = 0x8080808080808080u;
+
+// How many bytes a mask of top bits marks. A multiply adds the eight bits up
+// in the top byte; the processors this is built for by default have no
+// instruction to count bits, and a library call per word would cost more.
+constexpr unsigned markedBytes(std::uint64_t mask)
+{
+    return static_cast<unsigned>(((mask >> 7) * 0x0101010101010101u) >> 56);
+}
+
 // The UTF-8 form of each single byte, so that a line of a large document is
 // encoded by table lookups rather than through UTF-16 and back: the form's
 // bytes as four bytes to store at once (the fourth is overwritten by what
@@ -286,8 +296,8 @@ void StreamWriter::writeSingleByteText(std::string_view text)
     for (; at + 8 <= size; at += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + at, 8);
-        const std::uint64_t high = word & platform::everyByte(0x80);
-        utf8Bytes += platform::markedBytes(high);
+        const std::uint64_t high = word & topBits;
+        utf8Bytes += markedBytes(high);
         // 80 to 9F: the top bit set, the two below it clear.
         if ((high & ~(word << 1) & ~(word << 2)) != 0) {
             for (std::size_t i = at; i < at + 8; ++i) {
@@ -327,7 +337,7 @@ void StreamWriter::writeSingleByteText(std::string_view text)
         for (; at + 8 <= piece.size(); at += 8) {
             std::uint64_t word;
             std::memcpy(&word, in + at, 8);
-            if ((word & platform::everyByte(0x80)) == 0) {
+            if ((word & topBits) == 0) {
                 std::memcpy(next, &word, 8);
                 next += 8;
             } else {
