@@ -124,6 +124,7 @@ Rect WindowGeometry::normalClient() const { return clientOf(fittedTo(m_screen, m
 bool WindowGeometry::configured(const Rect& client, const ShowState& state)
 {
     const bool wasNormal = m_shown.normal();
+    const bool wasFullScreen = m_shown.fullScreen;
     m_shown = state;
     if (state.minimized)
         m_state = wsMinimized;
@@ -133,17 +134,23 @@ bool WindowGeometry::configured(const Rect& client, const ShowState& state)
         m_state = wsNormal;
     if (!state.normal()) {
         m_restoring = 0;
+        if (!state.minimized && !state.fullScreen && state.maximizedHorz && state.maximizedVert)
+            m_maximizedClient = client;
         return false;
     }
+    // Out of full screen, some window managers put a window that was
+    // maximised before back at its maximised frame and call it normal: the
+    // window is normal at that frame, which is its normal frame from now on.
     if (!wasNormal)
-        m_restoring = restoreTries;
+        m_restoring = wasFullScreen && client == m_maximizedClient ? 0 : restoreTries;
+    m_maximizedClient = {};
     Rect outer = outerOf(client, m_extents);
     if (!m_placeKnown) {
         outer.left = m_normal.left;
         outer.top = m_normal.top;
     }
     if (m_restoring > 0) {
-        if (outer == fittedTo(m_screen, m_normal)) {
+        if (outer == m_normal || outer == fittedTo(m_screen, m_normal)) {
             m_restoring = 0;
             return false;
         }

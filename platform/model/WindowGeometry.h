@@ -146,6 +146,9 @@ private:
     // Back from another state: reports are not the normal frame until the
     // window manager has put the window there (or has had a few tries).
     int m_restoring = 0;
+    // The client area the window had maximised both ways, since it was last
+    // normal.
+    Rect m_maximizedClient;
 };
 
 } // namespace velmora::platform

@@ -131,20 +131,22 @@ void TForm::setCaption(const std::string& caption)
         m_window->setWindowTitle(toQString(std::string_view(caption).substr(0, maxTitleLength)));
 }
 
-// The figures are the normal frame; a window shown maximised or full screen
-// has the client area it has now, and its aligned controls fill that.
-bool TForm::showsOtherFrame() const { return m_window && m_window->isVisible() && !m_geometry.shown().normal(); }
+// The figures are the normal frame; a shown window has the client area it
+// has now, maximised, full screen or normal (the window manager may show a
+// normal window at another frame than the one last given), and its aligned
+// controls fill that.
+bool TForm::showsClientArea() const { return m_window && m_window->isVisible(); }
 
 int TForm::clientWidth() const
 {
-    if (showsOtherFrame())
+    if (showsClientArea())
         return m_window->client()->width();
     return clientOf(outerRect(), frame()).width;
 }
 
 int TForm::clientHeight() const
 {
-    if (showsOtherFrame())
+    if (showsClientArea())
         return m_window->client()->height();
     return std::max(0, clientOf(outerRect(), frame()).height - (m_window ? m_window->menuBarHeight() : 0));
 }

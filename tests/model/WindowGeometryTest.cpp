@@ -143,6 +143,36 @@ TEST(WindowGeometry, OtherStatesKeepTheNormalFrameApart)
     }
 }
 
+// Out of full screen, a window manager may put a window that was maximised
+// before back at its maximised frame and call it normal: the window is
+// normal there, so that is the normal frame, and nothing is given back. A
+// window that was not maximised before is still given its normal frame.
+TEST(WindowGeometry, OutOfFullScreenAtTheMaximisedFrameIsTheNormalFrame)
+{
+    const Rect person{100, 80, 642, 425};
+    const Rect maximisedClient{0, 19, 1280, 1005};
+    WindowGeometry g = framedWindow(person);
+    g.configured(maximisedClient, maximised);
+    g.configured({0, 0, 1280, 1024}, fullScreen);
+    EXPECT_FALSE(g.configured(maximisedClient, normal));
+    EXPECT_EQ(g.normalFrame(), outerOf(maximisedClient, openboxFrame));
+    EXPECT_EQ(g.state(), wsNormal);
+
+    // Maximised and restored again: back exactly there.
+    g.configured(maximisedClient, maximised);
+    EXPECT_FALSE(g.configured(maximisedClient, normal));
+    EXPECT_EQ(g.normalFrame(), outerOf(maximisedClient, openboxFrame));
+
+    // Full screen straight from normal, and a first report elsewhere: the
+    // normal frame is given back.
+    WindowGeometry h = framedWindow(person);
+    h.configured(maximisedClient, maximised);
+    h.configured(clientOf(person, openboxFrame), normal);
+    h.configured({0, 0, 1280, 1024}, fullScreen);
+    EXPECT_TRUE(h.configured(maximisedClient, normal));
+    EXPECT_EQ(h.normalFrame(), person);
+}
+
 // Where the window system cannot tell a window's place (a Wayland client
 // is always told 0, 0), the place read at the start stays; the size follows.
 TEST(WindowGeometry, UnknownPlaceKeepsThePlaceReadAtTheStart)

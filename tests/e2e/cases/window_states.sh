@@ -111,6 +111,38 @@ window_states() {
         done
     done
 
+    # Maximised, then full screen, then out of full screen: the window
+    # manager puts the window back at its maximised frame but calls it
+    # normal. The memo fills that frame, and it is the normal frame from
+    # then on: a maximise and Restore come back to it.
+    local left
+    wm_state "$E2E_WINDOW" add,maximized_vert,maximized_horz
+    wait_states "$E2E_WINDOW" 'MAXIMIZED_HORZ MAXIMIZED_VERT '
+    frame=$(settled_frame "$E2E_WINDOW")
+    wm_state "$E2E_WINDOW" add,fullscreen
+    wait_states "$E2E_WINDOW" 'FULLSCREEN '
+    wm_state "$E2E_WINDOW" remove,fullscreen
+    states=$(net_states "$E2E_WINDOW")
+    wait_states "$E2E_WINDOW" "$states"
+    left=$(settled_frame "$E2E_WINDOW")
+    log "out of full screen: states \"$states\", frame $left (maximised at $frame)"
+    expect_memo_fills "$E2E_WINDOW" memo_out_of_full_screen.png
+    if [[ -z $states ]]; then
+        wm_state "$E2E_WINDOW" add,maximized_vert,maximized_horz
+        wait_states "$E2E_WINDOW" 'MAXIMIZED_HORZ MAXIMIZED_VERT '
+        restore_maximised "$E2E_WINDOW" "$left" "after leaving full screen for a normal frame of the window manager's"
+        expect_memo_fills "$E2E_WINDOW" memo_restored_after_full_screen.png
+    else
+        wm_state "$E2E_WINDOW" remove,maximized_vert,maximized_horz
+        wait_states "$E2E_WINDOW" ""
+    fi
+    # Back to the first frame for what follows.
+    x xdotool windowsize --sync "$E2E_WINDOW" 640 400 || fail "cannot resize the main window"
+    x xdotool windowmove --sync "$E2E_WINDOW" 100 80 || fail "cannot move the main window"
+    frame=$(settled_frame "$E2E_WINDOW")
+    [[ $frame == "$normal" ]] || fail "moved and sized back to $frame, expected $normal"
+    expect_memo_fills "$E2E_WINDOW" memo_back_to_normal.png
+
     # By the mouse: a double click on the title bar maximises, another
     # restores.
     local f
