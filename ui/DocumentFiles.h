@@ -36,8 +36,10 @@ namespace velmora::ui {
 // hold, decided before reading it) leaves the memo as it was too.
 std::optional<platform::FileIdentity> loadDocument(platform::TMemo& memo, const std::string& path);
 
-// How long a load runs before its progress box shows (about a third of a
-// second). Tests set it to see the box on a small file.
+// How long a load runs before its progress box shows, unless set otherwise:
+// below about a third of a second a person sees no wait. Tests set it to see
+// the box on a small file.
+inline constexpr std::chrono::milliseconds defaultProgressDelay{333};
 void setProgressDelay(std::chrono::milliseconds delay);
 
 // Writes `text` byte for byte to the file at `path`, adding nothing, through

@@ -84,7 +84,7 @@ void TForm1::nouveau1Click(Component*)
     m_document.markUntitledIfUnnamed();
     if (!saveChangesIfWanted(*this))
         return;
-    setCaption(std::string(core::untitledTitle));
+    setCaption(core::untitledTitle());
     Memo1->clear();
     m_document.startNew();
 }

@@ -29,7 +29,7 @@
 
 #include "bench/support/ChildProcess.h"
 #include "bench/support/Documents.h"
-#include "core/LineEnds.h"
+#include "platform/edit/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/text/CodePage.h"
 #include "platform/widgets/TApplication.h"
@@ -128,7 +128,7 @@ int measureFloor(const std::string& file)
 {
     QElapsedTimer clock;
     clock.start();
-    const std::u16string decoded = platform::toUtf16(core::normalizeToCrLf(platform::readFileBytes(file)));
+    const std::u16string decoded = platform::toUtf16(platform::edit::normalizeLineEnds(platform::readFileBytes(file)));
     report({{"floor_ms", elapsedMs(clock)}, {"chars", static_cast<double>(decoded.size())}});
     return 0;
 }
@@ -286,7 +286,7 @@ int preparePreservation(int argc, char** argv, const std::string& folder, const 
     form.setBounds(0, 0, windowWidth, windowHeight);
     form.show();
     if (!file.empty())
-        form.Memo1->setText(core::normalizeToCrLf(platform::readFileBytes(file)));
+        form.Memo1->setText(platform::edit::normalizeLineEnds(platform::readFileBytes(file)));
     untilIdle();
     form.beforeDestruction();
     ui::Form1 = nullptr;

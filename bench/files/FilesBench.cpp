@@ -23,7 +23,7 @@
 
 #include "bench/support/ChildProcess.h"
 #include "bench/support/Documents.h"
-#include "core/LineEnds.h"
+#include "platform/edit/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/text/CodePage.h"
 #include "platform/widgets/TMemo.h"
@@ -79,7 +79,7 @@ using bench::report;
 
 QString decodedText(const std::string& file)
 {
-    const std::u16string text = platform::toUtf16(core::normalizeToCrLf(platform::readFileBytes(file)));
+    const std::u16string text = platform::toUtf16(platform::edit::normalizeLineEnds(platform::readFileBytes(file)));
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 

@@ -61,9 +61,4 @@ unsigned permissionsOf(const std::string& path)
     return status.st_mode & 07777u;
 }
 
-bool runningAsRoot()
-{
-    return ::geteuid() == 0;
-}
-
 } // namespace velmora::test

@@ -4,7 +4,6 @@
 
 menu_bar_key() {
     key F10
-    sleep 0.3
     screenshot menu_open.png
     key q
     expect_exit 0 10
