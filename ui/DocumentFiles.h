@@ -53,7 +53,7 @@ void writeDocument(const std::string& path, std::string_view text);
 // text is made), while the window stays usable; returns once the file is
 // written, after `outcome` has run, or throws what the write failed with.
 // What is typed meanwhile stays a change: the memo's snapshot becomes the
-// text written, when `outcome` takes it (DocumentState::takeWrittenText).
+// text written, when `outcome` takes it (DocumentState::takeWrittenTexteEnregistre).
 // `outcome(written, identity)` runs as the write's outcome comes back, with
 // what the file is once written (the digest of the bytes written taken as
 // they went), before any command the person started meanwhile goes on, so

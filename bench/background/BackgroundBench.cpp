@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     std::string text = platform::edit::normalizeLineEnds(platform::readFileBytes(document));
     const std::string bytes = text;
     memo.setText(std::move(text));
-    memo.markSaved();
+    memo.takeSavedText();
     // Typing at the end, where the buffer's gap stands after a load.
     memo.select(static_cast<int>(bytes.size()), static_cast<int>(bytes.size()));
     QWidget& view = *memo.widget();
