@@ -309,21 +309,34 @@ focus() {
 # newest process in the editor's line (E2E_LAUNCH may start it through
 # another program); empty when the editor is not running.
 editor_thread() {
-    local pid=$E2E_PID children
+    local pid=$E2E_PID children=""
     [[ -n $pid ]] && process_running "$pid" || return 0
-    while children=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null) && [[ -n ${children// /} ]]; do
+    while read -r children <"/proc/$pid/task/$pid/children" 2>/dev/null && [[ -n $children ]]; do
         children=${children% }
         pid=${children##* }
     done
     echo "$pid"
 }
 
+# Sets THREAD_MARK to STATE:RUNS of thread TID, its state (S when asleep)
+# and how many times it has been given the processor; read with builtins
+# alone, so that two readings a few milliseconds apart are what they seem.
+thread_mark() {
+    local stat run wait slices
+    read -r stat <"/proc/$1/task/$1/stat" 2>/dev/null || return 1
+    read -r run wait slices <"/proc/$1/task/$1/schedstat" 2>/dev/null || return 1
+    stat=${stat##*) }
+    THREAD_MARK=${stat%% *}:$slices
+}
+
 # Waits until the editor has handled what it was sent (at most two seconds).
 # A round trip to the X server first: once it answers, the server has turned
-# the keys before it into events on the editor's connection. Then the
-# editor's main thread must sleep through a whole 20 ms sample (its count of
-# voluntary switches unchanged, asleep at both ends): the event loop sleeps
-# only once nothing is left to handle, since waiting events wake it at once.
+# the input before it into events on the editor's connection. Then the
+# editor's main thread must sleep through a whole sample of a few
+# milliseconds (asleep at both ends, not run in between): its event loop
+# sleeps only when nothing waits, since a waiting event wakes it at once.
+# Timers that tick every 20 ms (the frame watch after a showing) leave such
+# gaps.
 settle() {
     local thread before after deadline
     x xdotool getmouselocation >/dev/null 2>&1 || true
@@ -331,21 +344,13 @@ settle() {
     [[ -n $thread ]] || return 0
     deadline=$((SECONDS + 2))
     while ((SECONDS < deadline)); do
-        before=$(thread_sleep_mark "$thread") || return 0
-        sleep 0.02
-        after=$(thread_sleep_mark "$thread") || return 0
-        [[ $before == S:* && $after == "$before" ]] && return 0
+        thread_mark "$thread" || return 0
+        before=$THREAD_MARK
+        sleep 0.005
+        thread_mark "$thread" || return 0
+        [[ $before == S:* && $THREAD_MARK == "$before" ]] && return 0
     done
     log "the editor was still busy 2 s after a step"
-}
-
-# Prints STATE:SWITCHES of thread TID of the editor (S for asleep).
-thread_sleep_mark() {
-    local tid=$1 stat switches
-    stat=$(cat "/proc/$tid/task/$tid/stat" 2>/dev/null) || return 1
-    stat=${stat##*) }
-    switches=$(grep -m1 '^voluntary_ctxt_switches' "/proc/$tid/task/$tid/status" 2>/dev/null) || return 1
-    echo "${stat%% *}:${switches##*[[:space:]]}"
 }
 
 # Presses key combinations on the focused window, one after another, in
