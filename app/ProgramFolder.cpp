@@ -16,8 +16,8 @@ bool isAbsolute(const char* path)
     return path != nullptr && path[0] == '/';
 }
 
-// The user's home folder: $HOME when it is an absolute path, else the one
-// the password database gives.
+} // namespace
+
 std::string homeFolder()
 {
     const char* home = std::getenv("HOME");
@@ -26,6 +26,8 @@ std::string homeFolder()
     const passwd* entry = ::getpwuid(::getuid());
     return entry != nullptr && isAbsolute(entry->pw_dir) ? entry->pw_dir : "";
 }
+
+namespace {
 
 // Creates FOLDER (ending in "/") and every missing folder above it, private
 // to the user as configuration folders are. Failures are left for the write
@@ -59,10 +61,29 @@ std::string programFolder()
     return exe.substr(0, exe.rfind('/') + 1);
 }
 
-std::string choosePreservationHome(const std::string& programFolder, bool programFolderWritable,
+std::string installMarker()
+{
+    return VELMORA_INSTALL_MARKER;
+}
+
+bool keepsFilesBeside(const std::string& programFolder)
+{
+    struct stat info {};
+    if (::stat((programFolder + installMarker()).c_str(), &info) == 0)
+        return false;
+    // Writing a file into a folder takes both write and search permission.
+    return ::access(programFolder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool keepsFilesBesideProgram()
+{
+    return keepsFilesBeside(programFolder());
+}
+
+std::string choosePreservationHome(const std::string& programFolder, bool besideProgram,
                                    const char* xdgConfigHome, const std::string& home)
 {
-    if (programFolderWritable)
+    if (besideProgram)
         return programFolder;
     std::string config = isAbsolute(xdgConfigHome) ? std::string(xdgConfigHome) : home + "/.config";
     if (config.back() != '/')
@@ -73,10 +94,9 @@ std::string choosePreservationHome(const std::string& programFolder, bool progra
 std::string preservationHome()
 {
     const std::string folder = programFolder();
-    // Writing a file into a folder takes both write and search permission.
-    const bool writable = ::access(folder.c_str(), W_OK | X_OK) == 0;
-    std::string home = choosePreservationHome(folder, writable, std::getenv("XDG_CONFIG_HOME"), homeFolder());
-    if (!writable)
+    const bool beside = keepsFilesBeside(folder);
+    std::string home = choosePreservationHome(folder, beside, std::getenv("XDG_CONFIG_HOME"), homeFolder());
+    if (!beside)
         makeFolders(home);
     return home;
 }

@@ -9,12 +9,23 @@
 
 #include <QGuiApplication>
 
+#include <memory>
+
 using namespace velmora;
 
-int main(int argc, char** argv)
+int main(int, char** argv)
 {
     app::chooseDisplayPlatform();
-    ui::Program program(argc, argv, ui::Program::Display::Desktop);
+    // The program reads no command line, and Qt would take its own options
+    // from it (-reverse, -platform, -qwindowgeometry...): Qt sees only the
+    // program's name, which names the program's windows to the desktop.
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0], nullptr};
+    std::unique_ptr<ui::Program> program;
+    {
+        const app::DisplayStartGuard guard;
+        program = std::make_unique<ui::Program>(qtArgc, qtArgv, ui::Program::Display::Desktop);
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_DESKTOP_ID));
-    return program.runEditor({app::preservationHome(), app::programFile(), app::draftFolder()});
+    return program->runEditor({app::preservationHome(), app::programFile(), app::draftFolder()});
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and driving Velmora need.
-# It asks apt-get only for what is missing, so a second run on a ready machine
-# returns at once without touching the package lists.
+# Installs the Debian packages that building, testing and driving Velmora need;
+# with --packaging, also what checks the editor's Debian packages
+# (tools/make-package.sh). It asks apt-get only for what is missing, so a
+# second run on a ready machine returns at once without touching the package
+# lists.
 set -euo pipefail
 
 packages=(
@@ -39,6 +41,11 @@ packages=(
     # with dpkg-shlibdeps and tells executables by their type with file.
     dpkg-dev file
 )
+
+if [[ ${1:-} == --packaging ]]; then
+    # Debian's own checks of a package.
+    packages+=(lintian)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

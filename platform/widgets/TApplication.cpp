@@ -350,17 +350,22 @@ TMenuItem* TApplication::shortCutEntry(const QKeyEvent& event) const
 TMenuItem* TApplication::accessKeyEntry(const QKeyEvent& event, const QWidget& receiver) const
 {
     TForm* main = formWhoseMenuTakesKeys();
-    if (!main || receiver.window() != main->widget())
+    if (!main)
         return nullptr;
-    // F10 opens the menu bar at its first entry, as on every desktop.
+    const bool inMain = receiver.window() == main->widget();
+    // F10 opens the menu bar at its first entry, as on every desktop; in a
+    // window of the program that has none (find, replace, go to line), the
+    // main window's, while that is shown. A menu that is open keeps the key.
     if (event.key() == Qt::Key_F10 && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!inMain && (!main->widget()->isVisible() || receiver.window()->windowType() == Qt::Popup))
+            return nullptr;
         for (TMenuItem* item : main->menu()->items()) {
             if (item->visible() && item->enabled())
                 return item;
         }
         return nullptr;
     }
-    if (event.modifiers() != Qt::AltModifier)
+    if (!inMain || event.modifiers() != Qt::AltModifier)
         return nullptr;
     int key = event.key();
     bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;

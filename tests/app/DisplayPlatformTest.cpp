@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using velmora::app::missingDisplay;
 using velmora::app::platformToAsk;
 
 namespace {
@@ -31,6 +32,29 @@ TEST(DisplayPlatform, PrefersXAndLeavesAnExplicitChoiceAlone)
     };
     for (const PlatformCase& c : cases)
         EXPECT_EQ(platformToAsk(c.asked, c.display, c.wayland), c.expected) << c.what;
+}
+
+struct MissingCase {
+    const char* what;
+    const char* asked;
+    const char* display;
+    const char* wayland;
+    bool missing;
+};
+
+// Catches a check that lets Qt start (and abort) with no display named, or
+// one that refuses a platform the person asked for that needs none.
+TEST(DisplayPlatform, NoDisplayNamedIsReportedBeforeQtStarts)
+{
+    const MissingCase cases[] = {
+        {"nothing set", nullptr, nullptr, nullptr, true},
+        {"both empty", "", "", "", true},
+        {"X display", nullptr, ":0", nullptr, false},
+        {"Wayland display", nullptr, nullptr, "wayland-0", false},
+        {"offscreen asked, no display", "offscreen", nullptr, nullptr, false},
+    };
+    for (const MissingCase& c : cases)
+        EXPECT_EQ(!missingDisplay(c.asked, c.display, c.wayland).empty(), c.missing) << c.what;
 }
 
 } // namespace

@@ -12,19 +12,19 @@ TEST(DraftFolder, FollowsThePreservationFolderOrTheDataFolder)
 {
     struct Case {
         const char* what;
-        const char* preserveHome;
+        bool besideProgram;
         const char* xdgDataHome;
         const char* expected;
     } cases[] = {
-        {"Preserve beside the program", "/home/ana/build/app/", "/elsewhere", "/home/ana/build/app/Drafts/"},
-        {"installed, no variable", "/home/ana/.config/velmora/", nullptr, "/home/ana/.local/share/velmora/"},
-        {"installed, absolute variable", "/home/ana/.config/velmora/", "/data", "/data/velmora/"},
-        {"installed, variable ending in /", "/home/ana/.config/velmora/", "/data/", "/data/velmora/"},
-        {"installed, relative variable", "/home/ana/.config/velmora/", "data", "/home/ana/.local/share/velmora/"},
-        {"installed, empty variable", "/home/ana/.config/velmora/", "", "/home/ana/.local/share/velmora/"},
+        {"Preserve beside the program", true, "/elsewhere", "/home/ana/build/app/Drafts/"},
+        {"installed, no variable", false, nullptr, "/home/ana/.local/share/velmora/Drafts/"},
+        {"installed, absolute variable", false, "/data", "/data/velmora/Drafts/"},
+        {"installed, variable ending in /", false, "/data/", "/data/velmora/Drafts/"},
+        {"installed, relative variable", false, "data", "/home/ana/.local/share/velmora/Drafts/"},
+        {"installed, empty variable", false, "", "/home/ana/.local/share/velmora/Drafts/"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(chooseDraftFolder(c.preserveHome, "/home/ana/build/app/", c.xdgDataHome, "/home/ana"), c.expected)
+        EXPECT_EQ(chooseDraftFolder(c.besideProgram, "/home/ana/build/app/", c.xdgDataHome, "/home/ana"), c.expected)
             << c.what;
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the program icon, ui/icon/velmora.ico, or a PNG rendering of it.
+"""Writes the program icon, ui/icon/velmora.ico, or a rendering of it.
 
 The icon file holds one 32 x 32 image in 16 colours: a sheet of paper with a
 folded corner and a few lines of writing, transparent around it. The file is
@@ -7,12 +7,18 @@ exactly 766 bytes: the icon directory with its one entry, then the image as a
 bitmap info header, a 16-colour palette, the 4-bit colour bitmap and the 1-bit
 transparency mask, both stored bottom row first.
 
-The PNG renderings, for the desktop's icon theme, are the same picture with
-each pixel drawn as a square of SIZE / 32 pixels, so every size shows the
-program's own 32 x 32 drawing.
+The renderings, for the desktop's icon theme, are the same picture:
+
+- a PNG of SIZE x SIZE pixels, each of its pixels the average of the part of
+  the 32 x 32 picture it covers (at a multiple of 32, each picture pixel
+  becomes a square of SIZE / 32 pixels; at 48, the pixels of the picture
+  split between two rendered pixels blend);
+- an SVG whose 32 x 32 view box holds each row's runs of one colour as
+  rectangles with crisp edges, so it scales to any size as the picture.
 
 Usage: make_icon.py [OUTPUT]           (default: ui/icon/velmora.ico in the repository)
-       make_icon.py --png SIZE OUTPUT  (SIZE a multiple of 32)
+       make_icon.py --png SIZE OUTPUT
+       make_icon.py --svg OUTPUT
 """
 
 import pathlib
@@ -132,28 +138,72 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
 
+def covered(start, end):
+    """The picture pixels along one axis that [start, end) covers, each with
+    the length it covers."""
+    first = int(start)
+    last = min(SIZE - 1, int(end - 1e-9))
+    return [(i, min(end, i + 1) - max(start, i)) for i in range(first, last + 1)]
+
+
+def rendered_pixel(x, y, size):
+    """The RGBA of pixel (x, y) of a SIZE x SIZE rendering: the average of the
+    picture pixels it covers, weighted by the area covered, colours
+    weighted by their opacity so that transparency does not darken edges."""
+    step = SIZE / size
+    red = green = blue = alpha = 0.0
+    for row, height in covered(y * step, (y + 1) * step):
+        for column, width in covered(x * step, (x + 1) * step):
+            index = INK[PICTURE[row][column]]
+            if index is None:
+                continue
+            area = width * height
+            r, g, b = PALETTE[index]
+            red, green, blue, alpha = red + r * area, green + g * area, blue + b * area, alpha + area
+    if alpha == 0:
+        return bytes((0, 0, 0, 0))
+    return bytes((round(red / alpha), round(green / alpha), round(blue / alpha), round(255 * alpha / (step * step))))
+
+
 def png_file(size):
     """The picture as a SIZE x SIZE PNG in 8-bit RGBA, transparent around the sheet."""
-    if size % SIZE != 0 or size <= 0:
-        raise ValueError(f"a PNG rendering is a multiple of {SIZE} pixels wide, not {size}")
-    scale = size // SIZE
+    if size <= 0:
+        raise ValueError(f"a PNG rendering needs a positive size, not {size}")
     rows = bytearray()
-    for row in PICTURE:
-        line = bytearray()
-        for letter in row:
-            index = INK[letter]
-            pixel = bytes((0, 0, 0, 0)) if index is None else bytes(PALETTE[index] + (255,))
-            line += pixel * scale
+    for y in range(size):
         # Each row starts with its filter type, 0: none.
-        rows += (b"\x00" + bytes(line)) * scale
+        rows += b"\x00" + b"".join(rendered_pixel(x, y, size) for x in range(size))
     header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
             png_chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + png_chunk(b"IEND", b""))
 
 
+def svg_file():
+    """The picture as an SVG: one rectangle per run of one colour in a row."""
+    shapes = []
+    for y, row in enumerate(PICTURE):
+        x = 0
+        while x < SIZE:
+            index = INK[row[x]]
+            run = 1
+            while x + run < SIZE and INK[row[x + run]] == index:
+                run += 1
+            if index is not None:
+                colour = "#%02x%02x%02x" % PALETTE[index]
+                shapes.append(f'  <rect x="{x}" y="{y}" width="{run}" height="1" fill="{colour}"/>')
+            x += run
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" '
+            f'viewBox="0 0 {SIZE} {SIZE}" shape-rendering="crispEdges">\n'
+            + "\n".join(shapes) + "\n</svg>\n").encode("ascii")
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "--png":
         pathlib.Path(argv[3]).write_bytes(png_file(int(argv[2])))
+        return
+    if len(argv) == 3 and argv[1] == "--svg":
+        pathlib.Path(argv[2]).write_bytes(svg_file())
         return
     if len(argv) > 2:
         sys.exit(__doc__)

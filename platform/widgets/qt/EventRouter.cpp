@@ -27,9 +27,8 @@ bool EventRouter::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::KeyPress && typesWithAlt(*key, *widget))
         return true;
-    if (!belongsToForm(widget))
-        return false;
-    TMenuItem* entry = m_app.shortCutEntry(*key);
+    const bool ours = belongsToForm(widget);
+    TMenuItem* entry = ours ? m_app.shortCutEntry(*key) : nullptr;
     TMenuItem* drop = entry ? nullptr : m_app.accessKeyEntry(*key, *widget);
     if (!entry && !drop)
         return false;
@@ -44,9 +43,10 @@ bool EventRouter::eventFilter(QObject* watched, QEvent* event)
     // this filter sees every offer: a command that failed would otherwise
     // run again for each of them.
     runGuarded([&] {
-        if (drop)
+        if (drop) {
+            m_app.mainForm()->bringToFront();
             m_app.mainForm()->menu()->openEntry(drop);
-        else if (entry->enabled())
+        } else if (entry->enabled())
             entry->click();
     });
     return true;

@@ -1,53 +1,65 @@
 # shellcheck shell=bash
-# The installed program: `cmake --install` into a prefix that the person
-# running it cannot write, started as that person with no platform asked for.
-# Its preservation file goes into the person's configuration folder, made
-# with its parents, and is read back at the next start; the reduced build
-# reads that same file; a copy of the program in a folder of the person's own
-# keeps Preserve/ beside itself; and where the configuration folder cannot be
-# made, the end of the run reports the path it tried.
+# The installed program: `cmake --install` into a prefix (or the Debian
+# package), started with no platform asked for. An installed program keeps
+# its preservation file in the person's configuration folder, made with its
+# parents, the file 0600 in folders of 0700, and nothing beside itself,
+# whoever runs it:
+# - root starting the program in PREFIX/bin, which root can write;
+# - a person who installed a copy with `--prefix ~/.local`, whose bin folder
+#   is theirs to write; the file is read back at the next start, and the
+#   reduced build reads that same file;
+# - a copy of the program in a folder of the person's own, made by hand,
+#   keeps Preserve/ beside itself;
+# - where the configuration folder cannot be made, the end of the run
+#   reports the path it tried.
+# Run by another user than root, the first start is that user's and the rest
+# is theirs as well.
 #
 # VELMORA_BUILD_DIR is the build to install from. With VELMORA_INSTALLED_PREFIX
-# set (to /usr, say, after installing the Debian package) the case runs the
-# program installed there instead.
+# set (to /usr, say, after installing a Debian package) the first start runs
+# the program installed there instead.
 
 MOVED_POSITION="120 90"
+
+# Fails unless PREFIX holds what the install rules put in for the editor.
+check_install() {
+    local prefix=$1 file
+    [[ ! -e $prefix/bin/velmora-stream ]] || fail "the developer's tool was installed without being asked for"
+    for file in bin/velmora share/applications/org.velmora.Velmora.desktop \
+        share/metainfo/org.velmora.Velmora.metainfo.xml share/velmora/installed \
+        share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/org.velmora.Velmora.png \
+        share/icons/hicolor/scalable/apps/org.velmora.Velmora.svg \
+        share/man/man1/velmora.1.gz share/man/fr/man1/velmora.1.gz share/doc/velmora/copyright; do
+        [[ -s $prefix/$file ]] || fail "the install holds no $prefix/$file"
+    done
+}
+
+# Installs the build into PREFIX.
+install_into() {
+    cmake --install "${VELMORA_BUILD_DIR:?the build to install from}" --prefix "$1" \
+        >>"$E2E_WORK/install.log" || fail "cmake --install failed: $(tail -3 "$E2E_WORK/install.log")"
+}
 
 prepare_case() {
     if [[ -n ${VELMORA_INSTALLED_PREFIX:-} ]]; then
         PREFIX=$VELMORA_INSTALLED_PREFIX
     else
         PREFIX=$E2E_WORK/prefix
-        cmake --install "${VELMORA_BUILD_DIR:?the build to install from}" --prefix "$PREFIX" \
-            >"$E2E_WORK/install.log" || fail "cmake --install failed: $(tail -3 "$E2E_WORK/install.log")"
-    fi
-    [[ ! -e $PREFIX/bin/velmora-stream ]] || fail "the developer's tool was installed without being asked for"
-    local file
-    for file in bin/velmora bin/velmora-noprint share/applications/org.velmora.Velmora.desktop \
-        share/metainfo/org.velmora.Velmora.metainfo.xml share/icons/hicolor/{32x32,64x64,128x128,256x256}/apps/org.velmora.Velmora.png; do
-        [[ -s $PREFIX/$file ]] || fail "the install holds no $PREFIX/$file"
-    done
-    if [[ -z ${VELMORA_INSTALLED_PREFIX:-} ]]; then
+        install_into "$PREFIX"
         cmake --install "$VELMORA_BUILD_DIR" --prefix "$E2E_WORK/developer" --component developer >>"$E2E_WORK/install.log"
         [[ -x $E2E_WORK/developer/bin/velmora-stream ]] || fail "the developer component holds no velmora-stream"
     fi
-    PERSON_HOME=$E2E_WORK/home
-    mkdir "$PERSON_HOME"
-    if ((EUID == 0)); then
-        # Root writes anywhere, so the person is nobody, who can reach the
-        # prefix but write only in their own home.
-        chmod 755 "$E2E_WORK"
-        chown nobody:nogroup "$PERSON_HOME" "$E2E_WORK/runtime"
-        AS_PERSON=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-    else
-        [[ -n ${VELMORA_INSTALLED_PREFIX:-} ]] || chmod a-w "$PREFIX/bin"
-        AS_PERSON=()
-    fi
+    check_install "$PREFIX"
+    # The first start: whoever runs the suite, root included, with a home
+    # of the case's own.
+    FIRST_HOME=$E2E_WORK/first-home
+    mkdir "$FIRST_HOME"
     # No platform asked for, on an X display that a Wayland session would
     # also offer; Qt names the platforms it is asked for in its plugin log.
-    E2E_LAUNCH=(env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME HOME="$PERSON_HOME"
-                XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=velmora-e2e-no-compositor
-                QT_LOGGING_RULES=qt.qpa.plugin.debug=true "${AS_PERSON[@]}")
+    LAUNCH_SETTINGS=(env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME
+                     XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=velmora-e2e-no-compositor
+                     QT_LOGGING_RULES=qt.qpa.plugin.debug=true)
+    E2E_LAUNCH=("${LAUNCH_SETTINGS[@]}" HOME="$FIRST_HOME")
     E2E_PROGRAM=$PREFIX/bin/velmora
 }
 
@@ -75,6 +87,19 @@ start_program() {
     sleep 0.5
 }
 
+# Fails unless the preservation file of HOME's configuration folder is
+# there, the person's alone, and no Preserve folder stands in BIN.
+expect_private_file() {
+    local home=$1 bin=$2 stored=$1/.config/velmora/Preserve/TForm1.sav
+    [[ -s $stored ]] || fail "no preservation file in the configuration folder: $stored"
+    [[ $(stat -c %a "$stored") == 600 ]] || fail "$stored has mode $(stat -c %a "$stored"), expected 600"
+    local folder
+    for folder in "$home/.config/velmora/Preserve" "$home/.config/velmora"; do
+        [[ $(stat -c %a "$folder") == 700 ]] || fail "$folder has mode $(stat -c %a "$folder"), expected 700"
+    done
+    [[ ! -e $bin/Preserve ]] || fail "a Preserve folder was made beside the installed program in $bin"
+}
+
 # Answers the "Application Error" box, expects exit code 1, and checks that
 # standard error names the preservation file FILE and ends with MESSAGE.
 expect_fatal_box() {
@@ -90,15 +115,34 @@ expect_fatal_box() {
 }
 
 installed_program() {
-    local stored=$PERSON_HOME/.config/velmora/Preserve/TForm1.sav copy position
+    local person_home=$E2E_WORK/home local_bin stored copy position
     grep -q 'pluginNamesWithArguments "xcb;wayland"' "$E2E_WORK/editor.log" ||
         fail "the program did not ask for the X platform first: $(grep -m1 pluginNames "$E2E_WORK/editor.log")"
 
+    # The first start, by root when root runs the suite: the prefix's bin
+    # folder is writable, yet the program is installed.
     move_and_quit
-    [[ -s $stored ]] || fail "no preservation file in the person's configuration folder $stored"
-    [[ ! -e $PREFIX/bin/Preserve ]] || fail "a Preserve folder was made beside the installed program"
+    expect_private_file "$FIRST_HOME" "$PREFIX/bin"
 
-    start_program "$PREFIX/bin/velmora"
+    # A person's own install into ~/.local.
+    mkdir "$person_home"
+    local_bin=$person_home/.local/bin
+    install_into "$person_home/.local"
+    check_install "$person_home/.local"
+    if ((EUID == 0)); then
+        # The person is nobody, who can write only in their own home.
+        chmod 755 "$E2E_WORK"
+        chown -R nobody:nogroup "$person_home" "$E2E_WORK/runtime"
+        E2E_LAUNCH=("${LAUNCH_SETTINGS[@]}" HOME="$person_home" setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    else
+        E2E_LAUNCH=("${LAUNCH_SETTINGS[@]}" HOME="$person_home")
+    fi
+    start_program "$local_bin/velmora"
+    move_and_quit
+    expect_private_file "$person_home" "$local_bin"
+    stored=$person_home/.config/velmora/Preserve/TForm1.sav
+
+    start_program "$local_bin/velmora"
     position=$(window_position "$E2E_WINDOW")
     [[ $position == "$PLACE" ]] || fail "the second start opened at $position, expected the stored $PLACE"
     screenshot installed_program.png
@@ -106,19 +150,19 @@ installed_program() {
 
     # Both builds follow one rule, so the reduced build reads the full
     # build's file, whose print entry names a handler it lacks.
-    E2E_PROGRAM=$PREFIX/bin/velmora-noprint
+    E2E_PROGRAM=$local_bin/velmora-noprint
     start_editor
     expect_fatal_box "$stored" "Error reading I1.OnClick: Invalid property value"
 
     # A copy in a folder the person can write keeps its own Preserve/.
-    copy=$PERSON_HOME/bin/velmora
-    mkdir "$PERSON_HOME/bin"
-    cp "$PREFIX/bin/velmora" "$copy"
-    ((EUID != 0)) || chown -R nobody:nogroup "$PERSON_HOME/bin"
+    copy=$person_home/bin/velmora
+    mkdir "$person_home/bin"
+    cp "$local_bin/velmora" "$copy"
+    ((EUID != 0)) || chown -R nobody:nogroup "$person_home/bin"
     cp "$stored" "$E2E_WORK/before-copy.sav"
     start_program "$copy"
     move_and_quit
-    [[ -s $PERSON_HOME/bin/Preserve/TForm1.sav ]] || fail "the copy kept no Preserve/ beside itself"
+    [[ -s $person_home/bin/Preserve/TForm1.sav ]] || fail "the copy kept no Preserve/ beside itself"
     cmp -s "$stored" "$E2E_WORK/before-copy.sav" || fail "the copy wrote into the configuration folder"
 
     # A home the person cannot write: the folders cannot be made, and the end
@@ -126,12 +170,10 @@ installed_program() {
     mkdir "$E2E_WORK/locked-home"
     chmod 555 "$E2E_WORK/locked-home"
     E2E_LAUNCH=("${E2E_LAUNCH[@]/#HOME=*/HOME=$E2E_WORK/locked-home}")
-    start_program "$PREFIX/bin/velmora"
+    start_program "$local_bin/velmora"
     focus "$E2E_WINDOW"
     key alt+f
     key q
     expect_fatal_box "$E2E_WORK/locked-home/.config/velmora/Preserve/TForm1.sav" \
         "Cannot create file \"$E2E_WORK/locked-home/.config/velmora/Preserve/TForm1.sav\""
-
-    [[ -n ${VELMORA_INSTALLED_PREFIX:-} ]] || chmod u+w "$PREFIX/bin"
 }
