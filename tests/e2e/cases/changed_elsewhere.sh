@@ -41,7 +41,8 @@ changed_elsewhere() {
     focus "$box"
     key y
     wait_gone Scribane
-    [[ $(cat "$file") == 'Premier et second' ]] || fail "Yes left \"$(cat "$file" 2>&1)\" at the old path"
+    # The save writes in the background: the file comes a moment later.
+    expect_file "$file" 'Premier et second'
 
     focus "$E2E_WINDOW"
     key alt+f
