@@ -3,7 +3,7 @@
 #include "core/DocumentNames.h"
 #include "core/DraftFile.h"
 #include "platform/io/FileIdentity.h"
-#include "core/LineEnds.h"
+#include "platform/edit/LineEnds.h"
 #include "platform/base/Error.h"
 #include "platform/edit/FrozenText.h"
 #include "platform/io/ReadFileBytes.h"
@@ -194,7 +194,7 @@ void takeBack(TForm1& form, core::Draft& draft)
     const bool named = !draft.names.file.empty();
     if (named) {
         try {
-            onDisk = core::normalizeToCrLf(platform::readFileBytes(draft.names.file));
+            onDisk = platform::edit::normalizeLineEnds(platform::readFileBytes(draft.names.file));
         } catch (const platform::Error&) {
         }
     }
@@ -205,7 +205,7 @@ void takeBack(TForm1& form, core::Draft& draft)
         document.setTexteEnregistre(std::move(onDisk));
     } else {
         document.startNew();
-        form.setCaption(std::string(core::untitledTitle));
+        form.setCaption(core::untitledTitle());
     }
 }
 

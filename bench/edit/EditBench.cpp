@@ -3,7 +3,8 @@
 //
 //   open    from Enter in the open dialog until the window is idle again,
 //           against the floor of reading the file, making its line ends
-//           uniform and decoding it (100 MB <= 5 x floor); a 20 MB file
+//           uniform and decoding it (bench::floorWork, the one floor of
+//           every benchmark; 100 MB <= 5 x floor); a 20 MB file
 //           without a line break against one of short lines (<= 2 x); the
 //           longest stretch in which the window's event loop did not run
 //           (<= 50 ms); peak memory with 100 MB open (<= 1.5 x size + 60 MB).
@@ -29,7 +30,8 @@
 
 #include "bench/support/ChildProcess.h"
 #include "bench/support/Documents.h"
-#include "core/LineEnds.h"
+#include "bench/support/Opening.h"
+#include "platform/edit/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/text/CodePage.h"
 #include "platform/widgets/TApplication.h"
@@ -124,12 +126,13 @@ struct Program : ui::Program {
     Program(int& argc, char** argv) : ui::Program(argc, argv, ui::Program::Display::Desktop) {}
 };
 
+// The floor (see bench::floorWork).
 int measureFloor(const std::string& file)
 {
     QElapsedTimer clock;
     clock.start();
-    const std::u16string decoded = platform::toUtf16(core::normalizeToCrLf(platform::readFileBytes(file)));
-    report({{"floor_ms", elapsedMs(clock)}, {"chars", static_cast<double>(decoded.size())}});
+    const std::size_t chars = bench::floorWork(file);
+    report({{"floor_ms", elapsedMs(clock)}, {"chars", static_cast<double>(chars)}});
     return 0;
 }
 
@@ -165,8 +168,8 @@ std::pair<double, double> keyToPaint(platform::EditView& view, int count)
 int measureOpen(int argc, char** argv, const std::string& file, bool everything)
 {
     Program program(argc, argv);
-    char programFolder[] = "/tmp/velmora-edit-bench.XXXXXX";
-    if (!::mkdtemp(programFolder))
+    const std::string programFolder = bench::temporaryFolder("edit-bench");
+    if (programFolder.empty())
         return 2;
     int status = 0;
     {
@@ -182,22 +185,10 @@ int measureOpen(int argc, char** argv, const std::string& file, bool everything)
         clock.start();
         LoopWatch loop(clock);
         double pressed = -1;
-        QTimer person;
-        person.setInterval(2);
-        QObject::connect(&person, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || pressed >= 0)
-                return;
-            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            field->setText(QString::fromStdString(file));
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        bench::openThroughDialog([&] { form.Ovrire1Click(&form); }, file, [&] {
             pressed = elapsedMs(clock);
             loop.start();
-            QApplication::sendEvent(field, &enter);
         });
-        person.start();
-        form.Ovrire1Click(&form);
-        person.stop();
         untilIdle(&view);
         const double idle = elapsedMs(clock);
         const double blocked = loop.stop();
@@ -286,7 +277,7 @@ int preparePreservation(int argc, char** argv, const std::string& folder, const 
     form.setBounds(0, 0, windowWidth, windowHeight);
     form.show();
     if (!file.empty())
-        form.Memo1->setText(core::normalizeToCrLf(platform::readFileBytes(file)));
+        form.Memo1->setText(platform::edit::normalizeLineEnds(platform::readFileBytes(file)));
     untilIdle();
     form.beforeDestruction();
     ui::Form1 = nullptr;
@@ -349,10 +340,9 @@ int runAll(int repeat, std::string folder, bool large)
 {
     bool ownFolder = false;
     if (folder.empty()) {
-        char pattern[] = "/tmp/velmora-edit-bench-docs.XXXXXX";
-        if (!::mkdtemp(pattern))
+        folder = bench::temporaryFolder("edit-bench-docs");
+        if (folder.empty())
             return 2;
-        folder = pattern;
         ownFolder = true;
     }
     const std::string big = folder + "/lines-100.txt";

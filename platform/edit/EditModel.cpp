@@ -15,7 +15,7 @@ bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
 EditModel::EditModel() { setText(std::string()); }
 
-bool EditModel::heldSaved()
+bool EditModel::takeWrittenText()
 {
     if (!m_holding)
         return false;

@@ -30,8 +30,6 @@ namespace velmora::platform {
 
 namespace {
 
-// The room between the viewport's edges and the text.
-constexpr int margin = 4;
 constexpr int caretWidth = 1;
 // The size of the hex digits in a byte's sign against the text's.
 constexpr double signScale = 0.6;

@@ -15,7 +15,7 @@ linux_habits() {
     # end of the second line.
     key ctrl+Home ctrl+Right shift+ctrl+Right
     x xdotool mousemove --window "$E2E_WINDOW" 700 62 click 2
-    sleep 0.5
+    settle
     # Ctrl+C at once over a fresh selection, pasted at the very end.
     key ctrl+Home shift+End ctrl+c ctrl+End ctrl+v
     screenshot habits.png
