@@ -138,11 +138,10 @@ namespace {
 // What the clipboard holds after a copy or a cut from a view: the selected
 // bytes as they stood at the copy. The window only freezes the text (nothing
 // is copied then); a thread of the object's own copies the selected bytes out
-// of the frozen text while editing goes on. They are made into text only when
-// a program asks for it (another program's paste, or a paste of ours from a
-// clipboard this program no longer owns); a paste of ours from the object
-// takes the bytes as they are, so neither the copy nor the paste converts
-// the text through the toolkit's characters.
+// of the frozen text while editing goes on. They are made into text only
+// when another program asks for it; a paste of ours from the object takes
+// the bytes as they are, so neither the copy nor the paste converts the text
+// through the toolkit's characters.
 class ClipboardBytes : public QMimeData {
 public:
     ClipboardBytes(edit::EditModel& model, std::size_t from, std::size_t to)
