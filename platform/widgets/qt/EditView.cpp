@@ -590,8 +590,7 @@ void EditView::measureFont()
 
 void EditView::forgetSigns()
 {
-    for (auto& signs : m_signs)
-        signs.fill(QPixmap());
+    m_signs.reset();
 }
 
 // Before the lines are wrapped again (a new width or font), the view is
@@ -736,7 +735,9 @@ double EditView::signWidth(const QFontMetricsF& metrics)
 
 const QPixmap& EditView::sign(unsigned char byte, bool selected)
 {
-    QPixmap& pixmap = m_signs[selected ? 1 : 0][byte];
+    if (!m_signs)
+        m_signs = std::make_unique<Signs>();
+    QPixmap& pixmap = (*m_signs)[selected ? 1 : 0][byte];
     if (!pixmap.isNull())
         return pixmap;
     const edit::Units width = m_model.display().advances().of(byte);
