@@ -8,6 +8,9 @@
 //           without a line break against one of short lines (<= 2 x); the
 //           longest stretch in which the window's event loop did not run
 //           (<= 50 ms); peak memory with 100 MB open (<= 1.5 x size + 60 MB).
+//   clipboard  copy, cut and paste of the whole of 280 MB by the keys: the
+//           longest stretch in which the window's event loop did not run
+//           (<= 50 ms each).
 //   wrap    switching wrapping off and on again on the 100 MB document,
 //           each until idle (<= 150 ms).
 //   screen reader  the line, word and character at the caret of the 100 MB
@@ -266,6 +269,69 @@ int measureOpen(int argc, char** argv, const std::string& file, bool everything)
     return status;
 }
 
+// Copy, cut and paste of the whole of `file` through the keys, each with
+// the longest stretch in which the event loop did not run; beside them, the
+// floor of copying the text's bytes once.
+int measureClipboard(int argc, char** argv, const std::string& file)
+{
+    Program program(argc, argv);
+    char programFolder[] = "/tmp/velmora-edit-bench.XXXXXX";
+    if (!::mkdtemp(programFolder))
+        return 2;
+    int status = 0;
+    {
+        ui::TForm1 form(nullptr, std::string(programFolder) + "/");
+        ui::Form1 = &form;
+        form.doCreate();
+        form.setBounds(0, 0, windowWidth, windowHeight);
+        form.show();
+        form.Memo1->setText(core::normalizeToCrLf(platform::readFileBytes(file)));
+        auto& view = *qobject_cast<platform::EditView*>(form.Memo1->widget());
+        view.setFocus();
+        untilIdle(&view);
+        const std::string before = form.Memo1->text();
+
+        QElapsedTimer clock;
+        clock.start();
+        LoopWatch loop(clock);
+        Figures figures;
+        const auto keys = [&](Qt::Key key, const char* name) {
+            loop.start();
+            QTimer::singleShot(0, &view, [&view, key] {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+                QApplication::sendEvent(&view, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+                QApplication::sendEvent(&view, &release);
+            });
+            untilIdle(&view);
+            figures[name] = loop.stop();
+        };
+        keys(Qt::Key_A, "select_blocked");
+        keys(Qt::Key_C, "copy_blocked");
+        // Pasted over the whole selection: the text stays within the capacity.
+        keys(Qt::Key_V, "paste_blocked");
+        keys(Qt::Key_A, "select_blocked");
+        keys(Qt::Key_X, "cut_blocked");
+        if (!form.Memo1->text().empty())
+            status = 1;
+        keys(Qt::Key_V, "paste_after_cut_blocked");
+        if (form.Memo1->text() != before)
+            status = 1;
+
+        QElapsedTimer copying;
+        copying.start();
+        const std::string copy = before;
+        figures["bytes_copy_ms"] = elapsedMs(copying);
+        report(figures);
+        form.hide();
+        ui::Form1 = nullptr;
+    }
+    const std::string cleanup = std::string("rm -rf '") + programFolder + "'";
+    if (std::system(cleanup.c_str()) != 0)
+        status = 1;
+    return status;
+}
+
 // A run that ends with `file` in the memo: its end writes the preservation
 // file into `folder`/Preserve/. An empty `file` leaves the memo empty.
 int preparePreservation(int argc, char** argv, const std::string& folder, const std::string& file)
@@ -373,6 +439,17 @@ int runAll(int repeat, std::string folder, bool large)
     met &= line("screen reader: word at the caret", at(open, "a11y_word_ms"), "ms", 1, "");
     met &= line("screen reader: character at the caret", at(open, "a11y_char_ms"), "ms", 1, "");
 
+    const std::string text280 = folder + "/lines-280.txt";
+    bench::makeProse(text280, std::size_t{280} << 20, bench::LineBreaks::Lf);
+    const Figures clipboard = bench::measureRepeated({"clipboard", text280}, repeat);
+    ::unlink(text280.c_str());
+    std::printf("\nClipboard, the whole of 280 MB of short lines (copying its bytes once: %.1f ms)\n",
+                at(clipboard, "bytes_copy_ms"));
+    met &= blockLine("longest block, copy", clipboard, "copy_blocked");
+    met &= blockLine("longest block, paste over the selection", clipboard, "paste_blocked");
+    met &= blockLine("longest block, cut", clipboard, "cut_blocked");
+    met &= blockLine("longest block, paste into the emptied memo", clipboard, "paste_after_cut_blocked");
+
     const Figures shortLines = bench::measureRepeated({"open", lines20, "0"}, repeat);
     const Figures oneLine = bench::measureRepeated({"open", line20, "0"}, repeat);
     std::printf("\n20 MB without a line break against 20 MB of short lines (%.1f ms)\n", at(shortLines, "open_ms"));
@@ -434,6 +511,8 @@ int main(int argc, char** argv)
             return measureFloor(a);
         if (what == "open")
             return measureOpen(argc, argv, a, b == "1");
+        if (what == "clipboard")
+            return measureClipboard(argc, argv, a);
         if (what == "prepare")
             return preparePreservation(argc, argv, a, b);
         if (what == "start")
