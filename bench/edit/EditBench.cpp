@@ -285,7 +285,7 @@ int measureClipboard(int argc, char** argv, const std::string& file)
         form.doCreate();
         form.setBounds(0, 0, windowWidth, windowHeight);
         form.show();
-        form.Memo1->setText(core::normalizeToCrLf(platform::readFileBytes(file)));
+        form.Memo1->setText(platform::edit::normalizeLineEnds(platform::readFileBytes(file)));
         auto& view = *qobject_cast<platform::EditView*>(form.Memo1->widget());
         view.setFocus();
         untilIdle(&view);
