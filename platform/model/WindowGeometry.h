@@ -123,6 +123,8 @@ public:
     // (never larger than it, so its title bar and menu are on it); any other
     // gets a usable frame on SCREENS. A fixed-size window keeps its size.
     void placeAtFirstShowing(bool centred, bool fixedSize, const std::vector<Rect>& screens);
+    // Centred at this showing, waiting for the frame to centre it again.
+    bool centring() const { return m_centred && !m_extentsLearned; }
     // Hidden: a later frame change no longer centres it.
     void hidden() { m_centred = false; }
 

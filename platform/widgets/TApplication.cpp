@@ -79,9 +79,8 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyPress && typesWithAlt(*key, *widget))
             return true;
-        if (!belongsToForm(widget))
-            return false;
-        TMenuItem* entry = m_app.shortCutEntry(*key);
+        const bool ours = belongsToForm(widget);
+        TMenuItem* entry = ours ? m_app.shortCutEntry(*key) : nullptr;
         TMenuItem* drop = entry ? nullptr : m_app.accessKeyEntry(*key, *widget);
         if (!entry && !drop)
             return false;
@@ -96,8 +95,10 @@ protected:
         // turn, and this filter sees every offer: a command that failed
         // would otherwise run again for each of them.
         runGuarded([&] {
-            if (drop)
+            if (drop) {
+                m_app.mainForm()->bringToFront();
                 m_app.mainForm()->menu()->openEntry(drop);
+            }
             else if (entry->enabled())
                 entry->click();
         });
@@ -433,17 +434,20 @@ TMenuItem* TApplication::accessKeyEntry(const QKeyEvent& event, const QWidget& r
     TForm* main = mainForm();
     if (!main || !main->menu() || !main->enabled() || QApplication::activeModalWidget())
         return nullptr;
-    if (receiver.window() != main->widget())
-        return nullptr;
-    // F10 opens the menu bar at its first entry, as on every desktop.
+    const bool inMain = receiver.window() == main->widget();
+    // F10 opens the menu bar at its first entry, as on every desktop; in a
+    // window of the program that has none (find, replace, go to line), the
+    // main window's, while that is shown. A menu that is open keeps the key.
     if (event.key() == Qt::Key_F10 && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!inMain && (!main->widget()->isVisible() || receiver.window()->windowType() == Qt::Popup))
+            return nullptr;
         for (TMenuItem* item : main->menu()->items()) {
             if (item->visible() && item->enabled())
                 return item;
         }
         return nullptr;
     }
-    if (event.modifiers() != Qt::AltModifier)
+    if (!inMain || event.modifiers() != Qt::AltModifier)
         return nullptr;
     int key = event.key();
     bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;

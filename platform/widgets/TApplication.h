@@ -128,7 +128,7 @@ public:
     TMenuItem* shortCutEntry(const QKeyEvent& event) const;
     // The menu-bar entry that Alt and a letter pressed in the main window
     // opens: the first whose caption takes that letter; F10 opens the first
-    // entry.
+    // entry, also from the program's other windows.
     TMenuItem* accessKeyEntry(const QKeyEvent& event, const QWidget& receiver) const;
 
 private:

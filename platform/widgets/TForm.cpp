@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -130,10 +131,21 @@ void TForm::setCaption(const std::string& caption)
         m_window->setWindowTitle(toQString(std::string_view(caption).substr(0, maxTitleLength)));
 }
 
-int TForm::clientWidth() const { return clientOf(outerRect(), frame()).width; }
+// The figures are the normal frame; a window shown maximised or full screen
+// has the client area it has now, and its aligned controls fill that.
+bool TForm::showsOtherFrame() const { return m_window && m_window->isVisible() && !m_geometry.shown().normal(); }
+
+int TForm::clientWidth() const
+{
+    if (showsOtherFrame())
+        return m_window->client()->width();
+    return clientOf(outerRect(), frame()).width;
+}
 
 int TForm::clientHeight() const
 {
+    if (showsOtherFrame())
+        return m_window->client()->height();
     return std::max(0, clientOf(outerRect(), frame()).height - (m_window ? m_window->menuBarHeight() : 0));
 }
 
@@ -200,9 +212,16 @@ void TForm::windowReported(const Rect& client, const ShowState& state, const std
 {
     if (m_syncing || !m_window)
         return;
-    if (state.normal())
-        if (QScreen* screen = m_window->screen())
+    // The screen is the one the reported frame is on (the window's own idea
+    // of its screen may lag behind a move); a window centred at this
+    // showing keeps the screen it was centred on until its frame is known.
+    if (state.normal() && !m_geometry.centring()) {
+        QScreen* screen = QGuiApplication::screenAt(toQRect(client.left, client.top, client.width, client.height).center());
+        if (!screen)
+            screen = m_window->screen();
+        if (screen)
             m_geometry.setScreen(areaOf(*screen));
+    }
     bool push = frame && m_geometry.framed(*frame, state);
     if (!push)
         push = m_geometry.configured(client, state);
@@ -348,19 +367,29 @@ void TForm::setVisible(bool visible)
         return;
     }
     const bool first = !m_shownOnce;
+    keepWithMainWindow();
     if (first) {
         m_geometry.setNormalFrame(outerRect());
-        m_geometry.guessExtents(FormWindow::lastFrame());
+        // The frame is asked of the window manager before the window is
+        // mapped: a window shown maximised at once is never framed in its
+        // normal state, and the place the window manager restores it to is
+        // the one given now.
+        const std::optional<FrameExtents> asked = m_window->askFrameExtents();
+        m_geometry.guessExtents(asked ? *asked : FormWindow::lastFrame());
         placeAtFirstShowing();
         applyTabOrder();
         m_shownOnce = true;
     }
-    keepWithMainWindow();
     applyBounds();
     showInState();
     m_window->reportGeometry();
     if (first)
         focusActiveControl();
+    // Shown again, the focus returns to the control that had it last; a
+    // text field there has its text selected, so that what is typed
+    // replaces it.
+    else if (auto* field = qobject_cast<QLineEdit*>(m_window->focusWidget()))
+        field->selectAll();
 }
 
 // A window with a dialog border serves the main window: the window manager

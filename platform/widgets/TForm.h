@@ -121,6 +121,7 @@ private:
     // once the window manager framed it, its frame.
     void windowReported(const Rect& client, const ShowState& state, const std::optional<FrameExtents>& frame);
     FrameExtents frame() const { return m_geometry.extents(); }
+    bool showsOtherFrame() const;
     Rect outerRect() const;
     // Gives the window its normal frame, unless the window manager shows it
     // in another state, and mirrors the figures.

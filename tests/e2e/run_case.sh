@@ -342,6 +342,29 @@ screenshot() {
     log "screenshot: $file"
 }
 
+# Prints the colour of the pixel at X,Y of the picture FILE.
+pixel_at() {
+    convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null || fail "cannot read the pixel $2,$3 of $1"
+}
+
+# Fails unless the memo fills the client area of the main window WID, in a
+# picture of the screen kept as FILE: the memo's border runs along the
+# client area's lower edge and its scroll bar along the right edge, where
+# the window's own background would show around a smaller memo.
+expect_memo_fills() {
+    local wid=$1 file=$2 c inside edge where
+    read -r -a c <<<"$(window_client "$wid")"
+    screenshot "$file"
+    [[ $file == /* ]] || file=$E2E_OUT/$file
+    inside=$(pixel_at "$file" $((c[0] + 30)) $((c[1] + 60)))
+    for where in "$((c[0] + 30)) $((c[1] + c[3] - 1))" "$((c[0] + c[2] - 8)) $((c[1] + c[3] / 2))"; do
+        # shellcheck disable=SC2086
+        edge=$(pixel_at "$file" $where)
+        [[ $edge != "$inside" ]] ||
+            fail "the memo does not fill the client area ${c[*]}: the window's background at $where ($file)"
+    done
+}
+
 # --- start ------------------------------------------------------------------
 
 [[ -n $E2E_CASE && -n $E2E_EXECUTABLE ]] || { echo "usage: run_case.sh CASE EXECUTABLE" >&2; exit 2; }

@@ -7,10 +7,12 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <QThread>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -64,12 +66,11 @@ xcb_connection_t* stateConnection()
     return connection;
 }
 
-// The states the window manager lists on WINDOW (_NET_WM_STATE).
-std::vector<xcb_atom_t> netWmState(xcb_connection_t* connection, xcb_window_t window)
+// The atoms held by PROPERTY of WINDOW.
+std::vector<xcb_atom_t> atomList(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
-    static const xcb_atom_t property = atom(connection, "_NET_WM_STATE");
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 64), nullptr);
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 4096), nullptr);
     std::vector<xcb_atom_t> atoms;
     if (reply && reply->format == 32) {
         auto* values = static_cast<xcb_atom_t*>(xcb_get_property_value(reply));
@@ -77,6 +78,37 @@ std::vector<xcb_atom_t> netWmState(xcb_connection_t* connection, xcb_window_t wi
     }
     std::free(reply);
     return atoms;
+}
+
+// The states the window manager lists on WINDOW (_NET_WM_STATE).
+std::vector<xcb_atom_t> netWmState(xcb_connection_t* connection, xcb_window_t window)
+{
+    static const xcb_atom_t property = atom(connection, "_NET_WM_STATE");
+    return atomList(connection, window, property);
+}
+
+// Whether the window manager lists WANTED among what it supports.
+bool supported(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t wanted)
+{
+    static const xcb_atom_t property = atom(connection, "_NET_SUPPORTED");
+    const std::vector<xcb_atom_t> atoms = atomList(connection, root, property);
+    return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
+}
+
+// The extents the window manager set on WINDOW, if it did.
+std::optional<FrameExtents> frameExtentsOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    static const xcb_atom_t property = atom(connection, "_NET_FRAME_EXTENTS");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<FrameExtents> extents;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        auto* v = static_cast<std::uint32_t*>(xcb_get_property_value(reply));
+        extents = FrameExtents{static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                               static_cast<int>(v[3])};
+    }
+    std::free(reply);
+    return extents;
 }
 
 constexpr int frameWatchInterval = 20; // milliseconds
@@ -126,6 +158,35 @@ int FormWindow::menuBarHeight() const
 }
 
 FrameExtents FormWindow::lastFrame() { return s_lastFrame; }
+
+std::optional<FrameExtents> FormWindow::askFrameExtents()
+{
+    xcb_connection_t* connection = stateConnection();
+    if (!connection)
+        return std::nullopt;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    static const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!screen || !supported(connection, screen->root, request))
+        return std::nullopt;
+    const auto window = static_cast<xcb_window_t>(winId());
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = request;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // The window manager answers by setting the property; a busy one is
+    // given a moment, no more.
+    for (int tries = 0; tries < 50; ++tries) {
+        if (std::optional<FrameExtents> extents = frameExtentsOf(connection, window))
+            return extents;
+        QThread::msleep(4);
+    }
+    return std::nullopt;
+}
 
 ShowState FormWindow::showState() const
 {

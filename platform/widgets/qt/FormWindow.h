@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/model/WindowGeometry.h"
 
 #include <QTimer>
@@ -29,6 +31,9 @@ public:
     // state: the guess for a window never framed yet (one window manager
     // draws them all).
     static FrameExtents lastFrame();
+    // The frame the window manager will draw round this window, asked of it
+    // before the window is first mapped; none where it cannot tell.
+    std::optional<FrameExtents> askFrameExtents();
     // Tells the form where the window is now, how the window manager shows
     // it, and the frame round it once the window manager has framed it.
     void reportGeometry();

@@ -49,4 +49,22 @@ goto_line() {
     key Return
     # The window stays open after each answer.
     wait_window "$GOTO_TITLE" >/dev/null
+
+    # Shown again, the focus is back in the field and its text ("abc") is
+    # selected: "2" replaces it and goes to line 2, with no error box.
+    focus "$window"
+    key Escape
+    wait_gone "$GOTO_TITLE"
+    focus "$E2E_WINDOW"
+    key ctrl+g
+    window=$(wait_window "$GOTO_TITLE")
+    focus "$window"
+    type_text "2"
+    key Return
+    sleep 0.5
+    ! x xdotool search --onlyvisible --name '^Scribane$' >/dev/null ||
+        fail "typing 2 into the field shown again did not replace its text"
+    focus "$E2E_WINDOW"
+    type_text "<< "
+    screenshot goto_line_again.png
 }

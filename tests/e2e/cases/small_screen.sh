@@ -63,4 +63,26 @@ small_screen() {
         [[ "$(stored_figure "$file" Width) $(stored_figure "$file" Height)" == "800 600" ]] ||
             fail "the run from $figures stored $(stored_figure "$file" Width) x $(stored_figure "$file" Height)"
     done
+
+    # Maximised, the memo fills the window; a file from a larger maximised
+    # window starts maximised, and a double click on the title bar restores
+    # it wholly on the screen, title bar included.
+    start_editor
+    E2E_WINDOW=$(wait_window "$UNTITLED_TITLE" "$START_TIMEOUT")
+    x wmctrl -i -r "$E2E_WINDOW" -b add,maximized_vert,maximized_horz || fail "cannot maximise the window"
+    sleep 0.5
+    settled_frame "$E2E_WINDOW" >/dev/null
+    expect_memo_fills "$E2E_WINDOW" maximised.png
+    key alt+F4
+    expect_exit 0 10
+    set_figures "$file" Width=1502 Height=1125
+    start_editor
+    E2E_WINDOW=$(wait_window "$UNTITLED_TITLE" "$START_TIMEOUT")
+    sleep 0.5
+    expect_on_screen "$E2E_WINDOW" 800 600 "a maximised start from 1502 x 1125"
+    expect_memo_fills "$E2E_WINDOW" maximised_start.png
+    x xdotool mousemove 60 8 sleep 0.2 click --repeat 2 --delay 80 1 || fail "cannot double-click the title bar"
+    sleep 0.5
+    expect_on_screen "$E2E_WINDOW" 800 600 "restored by a double click after a maximised start"
+    screenshot restored_after_maximised_start.png
 }

@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # A display split into two monitors side by side: with the main window on the
-# right one, every box and dialog opens centred on the right one (the save
-# prompt, "Confirm", the go-to-line window, the About box), and each box is
-# transient for the window it serves.
+# right one, it maximises there with its memo filling it, and every box and
+# dialog opens centred on the right one (the save prompt, "Confirm", the
+# go-to-line window, the About box), and each box is transient for the window
+# it serves.
 
 screen_size=2560x1024
 readonly RIGHT_MONITOR_LEFT=1280 RIGHT_MONITOR_CENTRE_X=1920 MONITOR_CENTRE_Y=512
@@ -40,6 +41,15 @@ two_monitors() {
     local window main find
     x xdotool windowmove --sync "$E2E_WINDOW" 1480 150 || fail "cannot move the main window"
     expect_on_right "$E2E_WINDOW" "the main window" 0
+
+    # Maximised on the right monitor, the memo fills the window there.
+    x wmctrl -i -r "$E2E_WINDOW" -b add,maximized_vert,maximized_horz || fail "cannot maximise the main window"
+    sleep 0.5
+    expect_on_right "$E2E_WINDOW" "the maximised main window" 0
+    expect_memo_fills "$E2E_WINDOW" maximised_right.png
+    x wmctrl -i -r "$E2E_WINDOW" -b remove,maximized_vert,maximized_horz || fail "cannot restore the main window"
+    sleep 0.5
+    expect_on_right "$E2E_WINDOW" "the restored main window" 0
 
     # The save prompt.
     type_text 'x'

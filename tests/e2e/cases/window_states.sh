@@ -57,9 +57,24 @@ quit_editor() {
 
 # Restores window WID from maximised and fails unless it comes back at the
 # normal frame NORMAL; WHAT names the moment.
+# HOW is "click" (a double click on the title bar), "keys" (Alt+Space and
+# "Restore", the third entry of the window manager's menu) or the window
+# manager asked by a program.
 restore_maximised() {
     local frame
-    wm_state "$1" remove,maximized_vert,maximized_horz
+    case ${4:-} in
+    click)
+        read -r -a frame <<<"$(settled_frame "$1")"
+        x xdotool mousemove $((frame[0] + 60)) $((frame[1] + 8)) sleep 0.2 click --repeat 2 --delay 80 1 ||
+            fail "cannot double-click the title bar"
+        ;;
+    keys)
+        focus "$1"
+        key alt+space
+        key Down Down Down Return
+        ;;
+    *) wm_state "$1" remove,maximized_vert,maximized_horz ;;
+    esac
     wait_states "$1" ""
     frame=$(settled_frame "$1")
     [[ $frame == "$2" ]] || fail "restored $3 at $frame, expected $2"
@@ -88,6 +103,7 @@ window_states() {
             if [[ $states == 'FULLSCREEN ' ]]; then
                 [[ $frame == "0 0 1280 1024" ]] || fail "full screen shows the window at $frame (round $round)"
             fi
+            expect_memo_fills "$E2E_WINDOW" "memo_$(tr ' ' '_' <<<"${states% }")_$round.png"
             wm_state "$E2E_WINDOW" "remove,$(tr ' ' ',' <<<"${states% }" | tr 'A-Z' 'a-z')"
             wait_states "$E2E_WINDOW" ""
             frame=$(settled_frame "$E2E_WINDOW")
@@ -104,6 +120,7 @@ window_states() {
             fail "cannot double-click the title bar"
         wait_states "$E2E_WINDOW" "$states"
         read -r -a f <<<"$(settled_frame "$E2E_WINDOW")"
+        expect_memo_fills "$E2E_WINDOW" "memo_by_click_$(tr " " "_" <<<"${states:-restored}").png"
     done
     [[ "${f[*]}" == "$normal" ]] || fail "a double click restored the window at ${f[*]}, expected $normal"
 
@@ -115,10 +132,13 @@ window_states() {
     expect_stored_frame "$file" "$normal"
     expect_stored_state "$file" wsMaximized
 
-    # The next start opens maximised, and Restore gives the stored frame.
+    # The next start opens maximised, its memo filling the window, and a
+    # double click on the title bar restores the stored frame.
     restart_editor
     wait_states "$E2E_WINDOW" 'MAXIMIZED_HORZ MAXIMIZED_VERT '
-    restore_maximised "$E2E_WINDOW" "$normal" "after a maximised start"
+    expect_memo_fills "$E2E_WINDOW" maximised_start.png
+    restore_maximised "$E2E_WINDOW" "$normal" "by a double click after a maximised start" click
+    expect_memo_fills "$E2E_WINDOW" restored_after_maximised_start.png
     quit_editor
     expect_stored_frame "$file" "$normal"
     expect_stored_state "$file" none
@@ -132,7 +152,7 @@ window_states() {
     expect_stored_state "$file" wsMaximized
     restart_editor
     wait_states "$E2E_WINDOW" 'MAXIMIZED_HORZ MAXIMIZED_VERT '
-    restore_maximised "$E2E_WINDOW" "$normal" "after a full-screen end"
+    restore_maximised "$E2E_WINDOW" "$normal" "by the keyboard after a full-screen end" keys
     wm_state "$E2E_WINDOW" add,maximized_horz
     wait_states "$E2E_WINDOW" 'MAXIMIZED_HORZ '
     quit_editor
