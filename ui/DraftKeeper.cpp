@@ -6,6 +6,7 @@
 #include "core/LineEnds.h"
 #include "platform/base/Error.h"
 #include "platform/edit/FrozenText.h"
+#include "platform/io/FileErrors.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/io/SafeFileWriter.h"
 #include "platform/text/CodePage.h"
@@ -301,6 +302,15 @@ void DraftKeeper::writeDraft()
         return;
     if (m_writing) {
         m_again = true;
+        return;
+    }
+    // A draft no lock covers would pass for a gone run's with an editor
+    // started meanwhile: none is written until the lock is there (the folder
+    // may have been missing or full when the run started).
+    if (m_lock < 0)
+        m_lock = takeLock(m_lockPath);
+    if (m_lock < 0) {
+        written(std::make_exception_ptr(platform::FileCreateError(m_lockPath, errno)), 0);
         return;
     }
     m_madeEmpty = makePrivateFile(m_draftPath);

@@ -199,6 +199,27 @@ TEST_F(Drafts, SeveralGoneRunsDraftsAreOfferedToEditorsStartedOneAfterTheOther)
     }
 }
 
+// A run that could not take its lock at the start (its folder missing then)
+// takes it before its first draft: a live run's draft is never one without
+// a lock, which an editor started meanwhile would take.
+TEST_F(Drafts, ARunTakesItsLockBeforeItsFirstDraft)
+{
+    std::filesystem::remove_all(folder());
+    ui::DraftKeeper mine(*m_form, folder());
+    std::filesystem::create_directories(folder());
+    m_form->Memo1->setText("tap\xE9 sans dossier");
+    waitForDraft(*m_form, mine.draftPath());
+    const std::string own = std::filesystem::path(mine.draftPath()).stem().string();
+    EXPECT_EQ(files(folder()), sorted({own + ".draft", own + ".lock"}));
+    ui::TForm1 other(nullptr, m_folder + "/");
+    other.doCreate();
+    ui::DraftKeeper theirs(other, folder());
+    Person person;
+    EXPECT_TRUE(person.watch([&] { theirs.offerKept(); }).empty()) << "a live run's draft was offered";
+    theirs.discard();
+    mine.discard();
+}
+
 // A draft cut short, or one whose text was changed, is refused whole: the
 // box says where it went, the memo stays empty, and the file is kept aside
 // byte for byte.
