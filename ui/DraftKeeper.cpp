@@ -19,12 +19,12 @@
 #include "ui/TForm1.h"
 
 #include <algorithm>
-#include <functional>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
