@@ -66,9 +66,11 @@ std::string platformToAsk(const char* asked, const char* display, const char* wa
     if (isSet(asked))
         return "";
     // Qt tries the platforms of a list in order, moving on when one cannot
-    // connect.
+    // connect. Wayland is worth a try only where a compositor is named: the
+    // Wayland library would otherwise add its own complaint to the one line
+    // that a missing display gets.
     if (isSet(display))
-        return "xcb;wayland";
+        return isSet(waylandDisplay) ? "xcb;wayland" : "xcb";
     if (isSet(waylandDisplay))
         return "wayland";
     return "";

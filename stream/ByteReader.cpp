@@ -7,7 +7,10 @@
 
 namespace velmora::stream {
 
-ByteReader::ByteReader(platform::ByteSource& source) : m_source(source) {}
+ByteReader::ByteReader(platform::ByteSource& source)
+    : m_source(source), m_buffer(std::make_unique_for_overwrite<char[]>(BufferSize))
+{
+}
 
 void ByteReader::finish()
 {
@@ -43,7 +46,7 @@ void ByteReader::appendBytes(std::string& out, std::size_t n)
     for (std::size_t left = n; left > 0;) {
         fill(start, n);
         std::size_t take = std::min(left, m_end - m_pos);
-        out.append(m_buffer.data() + m_pos, take);
+        out.append(m_buffer.get() + m_pos, take);
         m_pos += take;
         m_consumed += take;
         left -= take;
@@ -124,7 +127,7 @@ void ByteReader::fill(std::uint64_t pieceStart, std::size_t needed)
     if (m_pos < m_end)
         return;
     m_pos = 0;
-    m_end = m_source.read(m_buffer.data(), m_buffer.size());
+    m_end = m_source.read(m_buffer.get(), BufferSize);
     if (m_end == 0)
         throw StreamEndError(pieceStart, needed);
 }

@@ -4,10 +4,11 @@
 #include "stream/ReadMessages.h"
 #include "stream/WireFormat.h"
 
-#include <array>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace velmora::platform {
 class ByteSource;
@@ -42,14 +43,15 @@ private:
 };
 
 // Reads the primitive forms of a component stream and the payloads of its
-// tags from a byte source, through a buffer of 4096 bytes that it fills by
-// reading ahead. finish() moves the source back over what was read ahead
+// tags from a byte source, through a buffer of BufferSize bytes that it
+// fills by reading ahead (large, so that a big file is read in a few large
+// reads). finish() moves the source back over what was read ahead
 // but not consumed, so that the source stands right after the last byte
 // consumed. A source that has no more bytes when some are needed fails
 // with StreamEndError ("Stream read error").
 class ByteReader {
 public:
-    static constexpr std::size_t BufferSize = 4096;
+    static constexpr std::size_t BufferSize = std::size_t{256} * 1024;
 
     explicit ByteReader(platform::ByteSource& source);
     ByteReader(const ByteReader&) = delete;
@@ -58,6 +60,15 @@ public:
     void finish();
     // The number of bytes consumed so far.
     std::uint64_t position() const { return m_consumed; }
+
+    // What is read ahead and not yet consumed, for a caller that passes over
+    // many small items where they lie; consume(n) takes n of those bytes.
+    std::string_view buffered() const { return {m_buffer.get() + m_pos, m_end - m_pos}; }
+    void consume(std::size_t n)
+    {
+        m_pos += n;
+        m_consumed += n;
+    }
 
     std::uint8_t peekByte();
     std::uint8_t readByte();
@@ -87,7 +98,7 @@ private:
     void fill(std::uint64_t pieceStart, std::size_t needed);
 
     platform::ByteSource& m_source;
-    std::array<char, BufferSize> m_buffer{};
+    std::unique_ptr<char[]> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     std::uint64_t m_consumed = 0;

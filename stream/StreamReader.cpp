@@ -12,6 +12,7 @@
 #include "stream/ReadMessages.h"
 #include "stream/WireFormat.h"
 
+#include <limits>
 #include <memory>
 
 namespace velmora::stream {
@@ -466,6 +467,57 @@ std::size_t StreamReader::skipText()
     }
     m_bytes.skipBytes(length);
     return length;
+}
+
+// The texts that lie whole in what is read ahead are passed over there, by
+// their tags and lengths alone (UTF-8 ones measured where they lie); the end
+// of the list, a text that runs past what is read ahead, and any other item
+// go the way of skipText, one at a time, so that every failure is its own.
+bool StreamReader::skipTexts(std::size_t& size, std::size_t extra, std::size_t limit)
+{
+    for (;;) {
+        const std::string_view ahead = m_bytes.buffered();
+        const auto* bytes = reinterpret_cast<const unsigned char*>(ahead.data());
+        std::size_t at = 0;
+        while (at < ahead.size()) {
+            const auto tag = static_cast<ValueTag>(bytes[at]);
+            std::size_t header = 0;
+            std::size_t length = 0;
+            if (tag == ValueTag::Text8) {
+                if (ahead.size() - at < 2)
+                    break;
+                header = 2;
+                length = bytes[at + 1];
+            } else if (tag == ValueTag::Text32 || tag == ValueTag::Utf8) {
+                if (ahead.size() - at < 5)
+                    break;
+                const std::uint32_t stored = std::uint32_t{bytes[at + 1]} | std::uint32_t{bytes[at + 2]} << 8 |
+                                             std::uint32_t{bytes[at + 3]} << 16 | std::uint32_t{bytes[at + 4]} << 24;
+                if (stored > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+                    break; // negative
+                header = 5;
+                length = stored;
+            } else {
+                break;
+            }
+            if (length > ahead.size() - at - header)
+                break;
+            const std::size_t measured =
+                tag == ValueTag::Utf8 ? platform::lengthFromUtf8(ahead.substr(at + header, length)) : length;
+            at += header + length;
+            size += measured + extra;
+            if (size > limit) {
+                m_bytes.consume(at);
+                return false;
+            }
+        }
+        m_bytes.consume(at);
+        if (atListEnd())
+            return true;
+        size += skipText() + extra;
+        if (size > limit)
+            return false;
+    }
 }
 
 void StreamReader::readListBegin()

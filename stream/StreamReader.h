@@ -25,9 +25,9 @@ namespace velmora::stream {
 // names them, sets their properties, binds events to the root's handlers by
 // name and resolves references by name once the root's record is read.
 //
-// It reads ahead up to 4096 bytes, looks ahead by one byte at most, and when
-// finished gives back to the source what it read but did not consume, so the
-// source stands right after the stream. Every failure of the stream itself is
+// It reads ahead up to BufferSize bytes, looks ahead by one byte at most,
+// and when finished gives back to the source what it read but did not
+// consume, so the source stands right after the stream. Every failure of the stream itself is
 // a ReadError with the exact text the person is shown and the offset where
 // the item it refuses starts (the signature, a record, a property entry, an
 // end byte); a source that fails to read passes its own.
@@ -62,6 +62,7 @@ public:
     std::string readText() override;
     void appendText(std::string& out) override;
     std::size_t skipText() override;
+    bool skipTexts(std::size_t& size, std::size_t extra, std::size_t limit) override;
     void readListBegin() override;
     void readListEnd() override;
     bool atListEnd() override;

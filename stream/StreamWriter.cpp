@@ -18,7 +18,10 @@ using platform::Component;
 using platform::Persistent;
 using platform::PropertyInfo;
 using platform::PropertyKind;
-StreamWriter::StreamWriter(platform::ByteSink& sink) : m_sink(sink) {}
+StreamWriter::StreamWriter(platform::ByteSink& sink)
+    : m_sink(sink), m_buffer(std::make_unique_for_overwrite<char[]>(BufferSize))
+{
+}
 
 StreamWriter::~StreamWriter()
 {
@@ -212,15 +215,23 @@ void forEachPiece(std::string_view text, Take&& take)
         take(text.substr(at, pieceSize));
 }
 
-bool isAscii(std::string_view text)
+// The top bit of each of eight bytes in a word.
+constexpr std::uint64_t topBits = 0x8080808080808080u;
+
+// How many bytes a mask of top bits marks. A multiply adds the eight bits up
+// in the top byte; the processors this is built for by default have no
+// instruction to count bits, and a library call per word would cost more.
+constexpr unsigned markedBytes(std::uint64_t mask)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return static_cast<unsigned>(((mask >> 7) * 0x0101010101010101u) >> 56);
 }
 
 // The UTF-8 form of each single byte, so that a line of a large document is
-// encoded by table lookups rather than through UTF-16 and back.
+// encoded by table lookups rather than through UTF-16 and back: the form's
+// bytes as four bytes to store at once (the fourth is overwritten by what
+// follows), and its length.
 struct Utf8Forms {
-    std::array<std::array<char, 3>, 256> bytes{};
+    std::array<std::uint32_t, 256> bytes{};
     std::array<std::uint8_t, 256> length{};
 };
 
@@ -232,8 +243,11 @@ const Utf8Forms& utf8Forms()
             // NOTE: every byte of the code page is one character of the basic
             // plane, so its UTF-8 form has at most three bytes.
             const std::string u = platform::toUtf8(std::string(1, static_cast<char>(b)));
-            f.length[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(std::min<std::size_t>(u.size(), 3));
-            std::copy_n(u.begin(), f.length[static_cast<std::size_t>(b)], f.bytes[static_cast<std::size_t>(b)].begin());
+            const std::size_t length = std::min<std::size_t>(u.size(), 3);
+            char form[4] = {};
+            std::copy_n(u.begin(), length, form);
+            std::memcpy(&f.bytes[static_cast<std::size_t>(b)], form, 4);
+            f.length[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(length);
         }
         return f;
     }();
@@ -271,34 +285,69 @@ void StreamWriter::writeStringLine(std::string_view line) { writeSingleByteText(
 
 void StreamWriter::writeSingleByteText(std::string_view text)
 {
-    if (isAscii(text)) {
-        if (text.size() <= MaxShortString) {
+    // One pass finds both whether the text is plain ASCII and the length of
+    // its UTF-8 form, eight bytes at a time: a byte above 7F has a form of
+    // two bytes, or of three for some of 80 to 9F, which the table tells.
+    const Utf8Forms& forms = utf8Forms();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t utf8Bytes = size;
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        const std::uint64_t high = word & topBits;
+        utf8Bytes += markedBytes(high);
+        // 80 to 9F: the top bit set, the two below it clear.
+        if ((high & ~(word << 1) & ~(word << 2)) != 0) {
+            for (std::size_t i = at; i < at + 8; ++i) {
+                if (bytes[i] >= 0x80 && bytes[i] < 0xA0)
+                    utf8Bytes += forms.length[bytes[i]] - 2u;
+            }
+        }
+    }
+    for (; at < size; ++at)
+        utf8Bytes += forms.length[bytes[at]] - 1u;
+    if (utf8Bytes == size) {
+        if (size <= MaxShortString) {
             writeTag(ValueTag::Text8);
             writeShortString(text);
         } else {
             writeTag(ValueTag::Text32);
-            writeLongLength(text.size());
+            writeLongLength(size);
             writeBytes(text);
         }
         return;
     }
-    const Utf8Forms& forms = utf8Forms();
-    std::size_t utf8Bytes = 0;
-    for (char c : text)
-        utf8Bytes += forms.length[static_cast<unsigned char>(c)];
     writeTag(ValueTag::Utf8);
     writeLongLength(utf8Bytes);
     forEachPiece(text, [&](std::string_view piece) {
-        // Each form is copied whole, three bytes, and the end moves by its
-        // length: no call per character.
-        char encoded[3 * pieceSize + 3];
-        char* next = encoded;
-        for (char c : piece) {
-            const auto b = static_cast<unsigned char>(c);
-            std::memcpy(next, forms.bytes[b].data(), 3);
+        // Encoded straight into the buffer: each form is stored as four
+        // bytes at once and the end moves by its length, with no call per
+        // character; ASCII goes over eight bytes at a time.
+        makeRoom(3 * pieceSize + 1); // the last form stored as four bytes
+        const auto* in = reinterpret_cast<const unsigned char*>(piece.data());
+        char* const begin = m_buffer.get() + m_used;
+        char* next = begin;
+        const auto encode = [&](unsigned char b) {
+            std::memcpy(next, &forms.bytes[b], 4);
             next += forms.length[b];
+        };
+        std::size_t at = 0;
+        for (; at + 8 <= piece.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in + at, 8);
+            if ((word & topBits) == 0) {
+                std::memcpy(next, &word, 8);
+                next += 8;
+            } else {
+                for (std::size_t i = at; i < at + 8; ++i)
+                    encode(in[i]);
+            }
         }
-        writeBytes(encoded, static_cast<std::size_t>(next - encoded));
+        for (; at < piece.size(); ++at)
+            encode(in[at]);
+        m_used += static_cast<std::size_t>(next - begin);
     });
 }
 
@@ -339,26 +388,34 @@ void StreamWriter::writeLittleEndian(std::uint64_t value, int bytes)
     writeBytes(data, static_cast<std::size_t>(bytes));
 }
 
-void StreamWriter::writeBytes(const char* data, std::size_t n)
+void StreamWriter::writeBytesInPieces(const char* data, std::size_t n)
 {
     while (n > 0) {
-        if (m_used == m_buffer.size())
+        if (m_used == BufferSize)
             flush();
-        std::size_t room = std::min(n, m_buffer.size() - m_used);
-        std::memcpy(m_buffer.data() + m_used, data, room);
+        std::size_t room = std::min(n, BufferSize - m_used);
+        std::memcpy(m_buffer.get() + m_used, data, room);
         m_used += room;
         data += room;
         n -= room;
     }
 }
 
+void StreamWriter::makeRoom(std::size_t n)
+{
+    if (BufferSize - m_used < n)
+        flush();
+}
+
 void StreamWriter::flush()
 {
-    if (m_failed || m_used == 0)
+    if (m_failed)
+        m_used = 0; // nothing more reaches the sink after a refused write
+    if (m_used == 0)
         return;
     std::size_t n = m_used;
     m_used = 0;
-    if (m_sink.write(m_buffer.data(), n) != n) {
+    if (m_sink.write(m_buffer.get(), n) != n) {
         m_failed = true;
         throw platform::StreamWriteError();
     }

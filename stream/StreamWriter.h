@@ -3,7 +3,8 @@
 #include "platform/model/ValueFiler.h"
 #include "stream/WireFormat.h"
 
-#include <array>
+#include <cstring>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,15 +21,17 @@ namespace velmora::stream {
 
 // Writes one component tree as a component stream: the signature, then the
 // root's record with every owned component nested as the tree says. The
-// bytes go through a 4096-byte buffer that is handed to the sink whenever it
-// is full and once more at the end, also when writing fails part-way, so the
-// sink keeps everything written before the failure. A sink that accepts fewer
+// bytes go through a buffer of BufferSize bytes that is handed to the sink
+// whenever it is full and once more at the end, also when writing fails
+// part-way, so the sink keeps everything written before the failure. The
+// buffer is large, so that the lines of a big memo reach the file in a few
+// large writes, as a file copy's do. A sink that accepts fewer
 // bytes than it is given fails the write with "Stream write error".
 //
 // Custom properties write their one value through the ValueWriter side.
 class StreamWriter final : public platform::ValueWriter {
 public:
-    static constexpr std::size_t BufferSize = 4096;
+    static constexpr std::size_t BufferSize = std::size_t{256} * 1024;
 
     explicit StreamWriter(platform::ByteSink& sink);
     // Hands what is still buffered to the sink; a failure here is swallowed,
@@ -69,13 +72,25 @@ private:
     void writeLongLength(std::size_t length);
     void writeTag(ValueTag tag);
     void writeLittleEndian(std::uint64_t value, int bytes);
-    void writeBytes(const char* data, std::size_t n);
+    void writeBytes(const char* data, std::size_t n)
+    {
+        if (n <= BufferSize - m_used) {
+            if (n > 0) // an empty text may have no data at all
+                std::memcpy(m_buffer.get() + m_used, data, n);
+            m_used += n;
+        } else {
+            writeBytesInPieces(data, n);
+        }
+    }
     void writeBytes(std::string_view bytes) { writeBytes(bytes.data(), bytes.size()); }
+    void writeBytesInPieces(const char* data, std::size_t n);
+    // Flushes unless `n` more bytes fit.
+    void makeRoom(std::size_t n);
     void flush();
 
     platform::ByteSink& m_sink;
     platform::Component* m_root = nullptr;
-    std::array<char, BufferSize> m_buffer{};
+    std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
     bool m_failed = false;
 };

@@ -154,8 +154,40 @@ void memoLines(platform::TApplication& application, std::size_t megabytes)
                 write / floor);
     std::printf("read  %8.1f ms   read of an empty document's file      %8.1f ms   difference %.1f ms\n", readLarge,
                 readEmpty, readLarge - readEmpty);
-    for (const std::string& file : {document, large, empty})
+
+    // A quit as the application ends it: the window writes its file and
+    // goes, with the document in it, beside the same for an empty document.
+    struct Quit {
+        double write, end;
+    };
+    const auto quit = [&](bool withDocument) {
+        auto* window = new ui::TForm1(nullptr, folder + "/");
+        window->show();
+        application.deliverPostedEvents();
+        if (withDocument) {
+            window->Memo1->setText(platform::readFileBytes(document));
+            window->Memo1->lineCount();
+        }
+        auto begin = Clock::now();
+        window->beforeDestruction();
+        Quit q{msSince(begin), 0};
+        begin = Clock::now();
+        delete window;
+        application.deliverPostedEvents();
+        q.end = msSince(begin);
+        return q;
+    };
+    const std::string saved = preserve::preservationPath(folder + "/Preserve/", "TForm1");
+    quit(false);
+    const Quit quitEmpty = quit(false);
+    const Quit quitLarge = quit(true);
+    std::printf("quit %8.1f ms   quit with an empty document            %8.1f ms   ratio to the plain write %.2f\n",
+                quitLarge.write + quitLarge.end, quitEmpty.write + quitEmpty.end,
+                (quitLarge.write + quitLarge.end) / floor);
+    std::printf("     of which the window's end %.1f ms (empty: %.1f ms)\n", quitLarge.end, quitEmpty.end);
+    for (const std::string& file : {document, large, empty, saved})
         std::remove(file.c_str());
+    ::rmdir((folder + "/Preserve").c_str());
     ::rmdir(folder.c_str());
 }
 

@@ -83,6 +83,12 @@ public:
     // The display line holding `position`; a position at a wrap is the
     // start of the line after it.
     std::size_t lineOf(std::size_t position);
+    // Calls take(start, end) for every display line in order, with what
+    // start() and end() give, in one pass that follows the text lines
+    // alongside instead of looking each one up; stops when take returns
+    // false.
+    template <typename Take>
+    void forEachLine(Take&& take);
     // Whether a display line begins at `position` inside a text line, so
     // that a caret there may also stand at the end of the line before.
     bool isWrapPoint(std::size_t position);
@@ -143,5 +149,29 @@ std::size_t nextWrap(const GapBuffer& text, const Advances& advances, Units widt
                      std::size_t end);
 // The width of the bytes [start, end) laid out from x = 0.
 Units widthOf(const GapBuffer& text, const Advances& advances, std::size_t start, std::size_t end);
+
+template <typename Take>
+void DisplayLines::forEachLine(Take&& take)
+{
+    const std::size_t lines = count(); // laid out whole, the workers done
+    const std::size_t size = m_text.size();
+    if (!wraps()) {
+        for (std::size_t line = 0; line < lines; ++line) {
+            if (!take(m_lines.start(line), m_lines.end(line, size)))
+                return;
+        }
+        return;
+    }
+    std::size_t textLine = 0;
+    for (std::size_t line = 0; line < lines; ++line) {
+        const std::size_t start = m_starts[line];
+        while (textLine + 1 < m_lines.count() && m_lines.start(textLine + 1) <= start)
+            ++textLine;
+        const std::size_t textEnd = m_lines.end(textLine, size);
+        const std::size_t end = line + 1 < lines && m_starts[line + 1] <= textEnd ? m_starts[line + 1] : textEnd;
+        if (!take(start, end))
+            return;
+    }
+}
 
 } // namespace velmora::platform::edit

@@ -939,7 +939,23 @@ std::size_t SafeFileWriter::write(const char* data, std::size_t n)
         done += static_cast<std::size_t>(count);
     }
     m_written += done;
+    startWriteback();
     return done;
+}
+
+void SafeFileWriter::startWriteback()
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    // The disk starts on what is written so far while the rest is still
+    // being made, so that the flush at the end waits for little more than
+    // the last piece. Only a hint: the flush still makes every byte safe.
+    constexpr std::size_t step = std::size_t{8} << 20;
+    if (m_written - m_writebackFrom >= step) {
+        ::sync_file_range(m_way->fd(), static_cast<off_t>(m_writebackFrom), static_cast<off_t>(m_written - m_writebackFrom),
+                          SYNC_FILE_RANGE_WRITE);
+        m_writebackFrom = m_written;
+    }
+#endif
 }
 
 void SafeFileWriter::commit()

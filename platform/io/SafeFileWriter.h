@@ -114,6 +114,8 @@ public:
     class Way;
 
 private:
+    void startWriteback();
+
     SystemCalls m_calls;
     std::string m_path;
     // The target's folder, opened once; every step of either way goes
@@ -121,6 +123,7 @@ private:
     std::unique_ptr<Folder> m_folder;
     std::unique_ptr<Way> m_way;
     std::size_t m_written = 0;
+    std::size_t m_writebackFrom = 0; // where the disk was last asked to start
     bool m_failed = false;
     bool m_done = false;
 };

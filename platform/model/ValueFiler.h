@@ -34,6 +34,19 @@ public:
     // Reads a text value as appendText does, failing the same way, but keeps
     // none of it: the length the single-byte text would have.
     virtual std::size_t skipText() = 0;
+    // Passes over the texts of a list up to its end, which it leaves
+    // unread, each as skipText does and failing as it does: adds each text's
+    // length and `extra` to `size`, and returns false at once after the text
+    // that takes `size` past `limit`. A reader may pass over them in bulk.
+    virtual bool skipTexts(std::size_t& size, std::size_t extra, std::size_t limit)
+    {
+        while (!atListEnd()) {
+            size += skipText() + extra;
+            if (size > limit)
+                return false;
+        }
+        return true;
+    }
     virtual void readListBegin() = 0;              // requires ListBegin
     virtual void readListEnd() = 0;                // requires End
     virtual bool atListEnd() = 0;                  // the next tag is End

@@ -4,9 +4,15 @@
 #include "platform/text/Utf8.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velmora::platform {
 
@@ -143,23 +149,125 @@ void appendFromUtf8(std::string& out, std::string_view utf8, CodePage page)
     out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
+namespace {
+
+// The length of well-formed UTF-8 of one- to three-byte forms, many bytes
+// at a time with no branch on the bytes: one character for each byte that
+// does not continue a form. Nothing when the text holds anything else (an
+// ill-formed sequence, a lead whose second byte is narrowed, a four-byte
+// form), which only a walk through the text measures right.
+//
+// Each block of bytes gives masks of its continuation bytes, its leads and
+// its three-byte leads; the leads say which bytes must continue (the next
+// one, and the one after for a three-byte lead), and the text is well
+// formed when exactly those do, none past its end, and no banned lead
+// (C0, C1, E0, ED, F0 and above) is there.
+#if defined(__SSE2__)
+
+std::optional<std::size_t> lengthOfWellFormedUtf8(const unsigned char* text, std::size_t size)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const auto mask = [](__m128i v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); };
+    const auto equal = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    std::uint32_t wrong = 0;
+    std::uint32_t carried = 0; // bytes of the next block that must continue
+    __m128i continuing = zero;  // two sums of continuation bytes
+    const __m128i positions = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (std::size_t at = 0; at < size; at += 16) {
+        __m128i v;
+        // The bytes at the start of the block that an earlier block took.
+        std::size_t skip = 0;
+        if (at + 16 <= size) {
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        } else if (size >= 16) {
+            // The last sixteen bytes, so that no byte is copied.
+            skip = at - (size - 16);
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + size - 16));
+            carried <<= skip;
+        } else {
+            alignas(16) unsigned char tail[16] = {};
+            std::memcpy(tail, text + at, size - at);
+            v = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+        }
+        const std::uint32_t taken = ~((1u << skip) - 1);
+        const std::uint32_t bit7 = mask(v) & taken;
+        if (bit7 == 0) {
+            wrong |= carried;
+            carried = 0;
+            continue;
+        }
+        const __m128i v1 = _mm_add_epi8(v, v);   // bit 6 on top
+        const __m128i v2 = _mm_add_epi8(v1, v1); // bit 5
+        const __m128i v3 = _mm_add_epi8(v2, v2); // bit 4
+        const std::uint32_t bit6 = mask(v1);
+        const std::uint32_t bit5 = mask(v2);
+        const std::uint32_t bit4 = mask(v3);
+        const std::uint32_t continues = bit7 & ~bit6;
+        const std::uint32_t lead = bit7 & bit6;
+        const std::uint32_t lead3 = lead & bit5 & ~bit4;
+        const __m128i banned = _mm_or_si128(equal(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xFE))), '\xC0'),
+                                            _mm_or_si128(equal(v, '\xE0'), equal(v, '\xED')));
+        const std::uint32_t expected = (lead << 1) | (lead3 << 2) | carried;
+        wrong |= (lead & bit5 & bit4) | (mask(banned) & taken) | ((continues ^ expected) & 0xFFFFu);
+        carried = expected >> 16;
+        const __m128i counted = _mm_cmpgt_epi8(positions, _mm_set1_epi8(static_cast<char>(skip) - 1));
+        const __m128i ones = _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                                          _mm_set1_epi8(static_cast<char>(0x80))),
+                                           _mm_and_si128(counted, _mm_set1_epi8(1)));
+        continuing = _mm_add_epi64(continuing, _mm_sad_epu8(ones, zero));
+    }
+    if ((wrong | carried) != 0)
+        return std::nullopt;
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(continuing));
+    const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(continuing, continuing)));
+    return size - static_cast<std::size_t>(low + high);
+}
+
+#else
+
+// Without the wide registers, the walk measures every text.
+std::optional<std::size_t> lengthOfWellFormedUtf8(const unsigned char*, std::size_t) { return std::nullopt; }
+
+#endif
+
+} // namespace
+
 std::size_t lengthFromUtf8(std::string_view utf8)
 {
-    // The steps of appendFromUtf8, one character each; plain ASCII, the most
-    // of a document, is passed over eight bytes at a time.
+    // The steps of appendFromUtf8, one character each: counted in bulk for
+    // the well-formed text that code pages' characters make, else walked.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    if (const std::optional<std::size_t> length = lengthOfWellFormedUtf8(bytes, size))
+        return *length;
+    // Plain ASCII is passed over eight bytes at a time, up to the first byte
+    // above 7F; the well-formed two- and three-byte forms are counted where
+    // they stand, and only the rest is decoded.
+    const auto continues = [&](std::size_t at) { return at < size && (bytes[at] & 0xC0) == 0x80; };
     std::size_t length = 0;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        std::uint64_t word = 0;
-        if (pos + 8 <= utf8.size()) {
-            std::memcpy(&word, utf8.data() + pos, 8);
-            if ((word & 0x8080808080808080u) == 0) {
+    for (std::size_t pos = 0; pos < size;) {
+        if (pos + 8 <= size) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + pos, 8);
+            const std::uint64_t high = word & 0x8080808080808080u;
+            if (high == 0) {
                 pos += 8;
                 length += 8;
                 continue;
             }
+            if constexpr (std::endian::native == std::endian::little) {
+                const auto ascii = static_cast<std::size_t>(std::countr_zero(high) / 8);
+                pos += ascii;
+                length += ascii;
+            }
         }
-        if (static_cast<std::uint8_t>(utf8[pos]) < 0x80)
+        const unsigned char lead = bytes[pos];
+        if (lead < 0x80)
             ++pos;
+        else if (lead >= 0xC2 && lead <= 0xDF && continues(pos + 1))
+            pos += 2;
+        else if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && continues(pos + 1) && continues(pos + 2))
+            pos += 3;
         else
             decodeUtf8(utf8, pos);
         ++length;

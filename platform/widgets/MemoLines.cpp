@@ -24,11 +24,8 @@ void MemoLines::readStrings(ValueReader& reader)
     if (form && form->dropsReadText(m_memo)) {
         std::size_t size = 0;
         reader.readListBegin();
-        while (!reader.atListEnd()) {
-            size += reader.skipText() + 2;
-            if (size > TMemo::capacity)
-                throw MemoCapacityError();
-        }
+        if (!reader.skipTexts(size, 2, TMemo::capacity))
+            throw MemoCapacityError();
         reader.readListEnd();
         return;
     }

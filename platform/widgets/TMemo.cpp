@@ -104,20 +104,20 @@ std::vector<std::string> TMemo::lineTexts() const
 void TMemo::forEachLineText(const std::function<void(std::string_view)>& take) const
 {
     edit::EditModel& model = m_view->model();
-    const std::size_t count = model.lineCount();
-    edit::DisplayLines& display = model.display();
     const edit::GapBuffer& bytes = model.buffer();
     std::string joined; // a line that straddles the buffer's gap
+    std::size_t left = model.lineCount(); // no line after a final line break
     std::size_t readBack = 0;
-    for (std::size_t line = 0; line < count; ++line) {
-        const std::size_t start = display.start(line);
-        const std::size_t end = std::min(display.end(line), start + maxLineLength);
+    model.display().forEachLine([&](std::size_t start, std::size_t end) {
+        if (left-- == 0)
+            return false;
+        end = std::min(end, start + maxLineLength);
         // A text near the capacity wrapped into short lines would come back
         // longer than the memo holds, and the stream would be refused at
         // every later reading: the lines stop where it would.
         readBack += end - start + 2;
         if (readBack > capacity)
-            return;
+            return false;
         const edit::GapBuffer::Runs runs = bytes.runs(start, end);
         if (runs.second.empty()) {
             take(runs.first);
@@ -126,7 +126,8 @@ void TMemo::forEachLineText(const std::function<void(std::string_view)>& take) c
             joined.append(runs.second);
             take(joined);
         }
-    }
+        return true;
+    });
 }
 
 void TMemo::setCaretToLine(int line)

@@ -21,14 +21,14 @@ struct PlatformCase {
 TEST(DisplayPlatform, PrefersXAndLeavesAnExplicitChoiceAlone)
 {
     const PlatformCase cases[] = {
-        {"X desktop", nullptr, ":0", nullptr, "xcb;wayland"},
+        {"X desktop", nullptr, ":0", nullptr, "xcb"},
         {"Wayland with XWayland", nullptr, ":0", "wayland-0", "xcb;wayland"},
         {"Wayland alone", nullptr, nullptr, "wayland-0", "wayland"},
         {"empty DISPLAY is no display", nullptr, "", "wayland-0", "wayland"},
         {"no display at all", nullptr, nullptr, nullptr, ""},
         {"asked for Wayland", "wayland", ":0", "wayland-0", ""},
         {"asked for offscreen", "offscreen", ":0", nullptr, ""},
-        {"empty choice counts as none", "", ":0", nullptr, "xcb;wayland"},
+        {"empty choice counts as none", "", ":0", nullptr, "xcb"},
     };
     for (const PlatformCase& c : cases)
         EXPECT_EQ(platformToAsk(c.asked, c.display, c.wayland), c.expected) << c.what;

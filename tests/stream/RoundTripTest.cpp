@@ -74,6 +74,11 @@ TEST(RoundTripText, EveryByteValueSurvives)
     for (int b = 0; b < 256; ++b)
         lines.emplace_back(1, static_cast<char>(b));
     lines.push_back(all);
+    // Longer than the writer encodes at once, at an odd place in each piece.
+    std::string longLine = "x";
+    for (int i = 0; i < 40; ++i)
+        longLine += all;
+    lines.push_back(longLine);
 
     FakeWindow window;
     window.setName("Form1");

@@ -387,7 +387,9 @@ TEST_F(ReaderOverFakes, AFailurePointsAtTheStartOfTheRefusedItem)
 // little or too much moves the next reader off its start.
 TEST_F(ReaderOverFakes, MovesTheSourceBackToJustAfterTheStream)
 {
-    std::vector<std::string> lines(300, "a line that makes the stream longer than one buffer");
+    // Lines of 51 characters, 53 bytes each in the stream: longer than two
+    // buffers.
+    std::vector<std::string> lines(3 * StreamReader::BufferSize / 53, "a line that makes the stream longer than one buffer");
     FakeWindow written;
     written.setName("Form1");
     written.lines().setStrings(lines);

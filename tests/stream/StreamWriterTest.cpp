@@ -259,7 +259,9 @@ TEST(StreamWriter, HandsFullBuffersAndTheRestAtTheEnd)
 {
     FakeWindow window;
     window.setName("Form1");
-    addManyLines(window, 400);
+    // Lines of 35 characters, each written in 37 bytes: enough for three
+    // buffers.
+    addManyLines(window, static_cast<int>(3 * StreamWriter::BufferSize / 37));
     CountingSink sink;
     StreamWriter(sink).writeRoot(window);
 

@@ -160,6 +160,15 @@ TEST(CodePage, Utf8StraightToThePageAgreesWithUtf16)
     const std::string inputs[] = {
         "plain ASCII", "caf\xC3\xA9 \xE2\x82\xAC \xC5\x93uvre", "\xD0\x96\xD0\xB6", "x\xF0\x9F\x98\x80y",
         "a\xFF" "b\xE2\x82", "\xED\xA0\x80", "\xC0\xAF", "\xEF\xBF\xBD", std::string("\0z\xC2\x80", 4), "\xE0\xB8\x81",
+        // The same forms after and across runs of eight ASCII bytes.
+        "abcdefg\xC3\xA9hijklmnop\xE2\x80\xA6qrstuvwxyz", "abcdefg\xC3", "abcdefghij\xC3" "A", "1234567\xE2\x80",
+        "1234567\xE2\x80" "abcdefgh", "abcdefg\xED\xA0\x80xyz", "abcdefg\xED\x9F\xBFxyz", "abcdefg\xE0\x80\x80xyz",
+        "abcdefg\x80\x80\x80\x80\x80\x80\x80\x80z", "abc\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3", "abcdefg\xF0\x9F\x98\x80",
+        "abcdefg\xC1\xBF\xEE\x80\x80\xEF\xBF\xBF",
+        // Forms across the ends of blocks of sixteen bytes, whole or cut.
+        "fifteen bytes..\xC3\xA9", "fourteen bytes\xE2\x80\xA6", "fifteen bytes..\xE2\x80\xA6 and more",
+        "fifteen bytes..\xC3" "sixteen bytes...", "fourteen bytes\xE2\x80" "sixteen bytes...",
+        "fifteen bytes..\x80" "sixteen bytes...",
     };
     for (CodePage page : allPages) {
         for (const std::string& utf8 : inputs) {

@@ -282,6 +282,11 @@ TEST(MemoLines, CheckedLinesFailAsReadLinesDo)
 {
     using namespace velmora::test;
     const std::string wrapped = "Error reading TMemo.Lines.Strings: ";
+    // Short, long and UTF-8 lines, together larger than the reader's buffer
+    // and of a length that puts the buffer's ends inside lines.
+    const std::string many = repeated(text8(std::string(201, 'x')) + bytes({0x0C}) + le32(300) +
+                                          std::string(300, 'y') + bytes({0x14}) + le32(7) + "\xC3\xA9t\xC3\xA9 \xC3",
+                                      3 * velmora::stream::StreamReader::BufferSize / 520);
     const std::vector<DamagedLinesCase> cases = {
         // ok
         {"every text form", bytes({0x01}) + text8("a") + bytes({0x0C}) + le32(300) + std::string(300, 'b') +
@@ -300,6 +305,16 @@ TEST(MemoLines, CheckedLinesFailAsReadLinesDo)
         // The list's end is missing: the ends of the record close it, and the
         // record's own end is then missing.
         {"no list end", bytes({0x01}) + text8("a"), "bare"},
+        // The same after more lines than the reader reads ahead at once, some
+        // of them across the end of what it has read ahead.
+        {"many lines", bytes({0x01}) + many + end, ""},
+        {"many lines, then one that is no text", bytes({0x01}) + many + int8(5) + end, "Invalid property value"},
+        {"many lines, then a negative length", bytes({0x01}) + many + bytes({0x14}) + le32(-1) + end,
+         "Stream read error"},
+        {"many lines, then a cut inside a long line", bytes({0x01}) + many + bytes({0x0C}) + le32(900000) + "c",
+         "Stream read error"},
+        {"many lines, then UTF-16", bytes({0x01}) + many + bytes({0x12}) + le32(1) + bytes({0xE9, 0}) + end, ""},
+        {"many lines, then no list end", bytes({0x01}) + many, "bare"},
     };
     for (const DamagedLinesCase& c : cases) {
         const std::string message = c.message;

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/EventGuard.h"
 #include "platform/widgets/qt/EditViewAccessible.h"
+#include "platform/widgets/qt/FontMeasures.h"
 #include "platform/widgets/qt/QtConvert.h"
 
 #include <QAccessible>
@@ -489,16 +490,10 @@ void EditView::measureFont()
     const QFontMetricsF metrics(f);
     m_lineHeight = std::max(1, static_cast<int>(std::ceil(metrics.height())));
     m_ascent = static_cast<int>(std::ceil(metrics.ascent()));
-    m_rawFont = QRawFont::fromFont(f);
-    for (int b = 0; b < 256; ++b) {
-        const QChar c(edit::displayedCharacter(static_cast<unsigned char>(b)));
-        quint32 glyph = 0;
-        if (!drawnAsSign(static_cast<unsigned char>(b)) && m_rawFont.isValid() && m_rawFont.supportsCharacter(c)) {
-            const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(QString(c));
-            glyph = glyphs.size() == 1 ? glyphs[0] : 0;
-        }
-        m_glyphs[static_cast<std::size_t>(b)] = glyph;
-    }
+    const FontMeasures& measures = fontMeasures(f);
+    m_rawFont = measures.rawFont;
+    for (int b = 0; b < 256; ++b)
+        m_glyphs[static_cast<std::size_t>(b)] = drawnAsSign(static_cast<unsigned char>(b)) ? 0 : measures.glyphs[b];
     m_underlineAt = std::max(1, qRound(metrics.underlinePos()));
     m_strikeOutAt = std::max(1, qRound(metrics.strikeOutPos()));
     m_decorationWidth = std::max(1, qRound(metrics.lineWidth()));
@@ -506,7 +501,7 @@ void EditView::measureFont()
     std::array<double, 256> widths{};
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
-        widths[byte] = drawnAsSign(byte) ? sign : metrics.horizontalAdvance(QChar(edit::displayedCharacter(byte)));
+        widths[byte] = drawnAsSign(byte) ? sign : measures.advances[byte];
     }
     m_model.display().setAdvances(edit::Advances(widths, metrics.averageCharWidth()));
     forgetSigns();
@@ -515,8 +510,7 @@ void EditView::measureFont()
 
 void EditView::forgetSigns()
 {
-    for (auto& signs : m_signs)
-        signs.fill(QPixmap());
+    m_signs.reset();
 }
 
 // Before the lines are wrapped again (a new width or font), the view is
@@ -661,7 +655,9 @@ double EditView::signWidth(const QFontMetricsF& metrics)
 
 const QPixmap& EditView::sign(unsigned char byte, bool selected)
 {
-    QPixmap& pixmap = m_signs[selected ? 1 : 0][byte];
+    if (!m_signs)
+        m_signs = std::make_unique<Signs>();
+    QPixmap& pixmap = (*m_signs)[selected ? 1 : 0][byte];
     if (!pixmap.isNull())
         return pixmap;
     const edit::Units width = m_model.display().advances().of(byte);

@@ -157,8 +157,11 @@ private:
     int m_underlineAt = 1;
     int m_strikeOutAt = 1;
     int m_decorationWidth = 1;
-    // Each sign drawn once per font and colour, plain and selected.
-    std::array<std::array<QPixmap, 256>, 2> m_signs;
+    // Each sign drawn once per font and colour, plain and selected. Made at
+    // the first sign drawn: even a null pixmap costs the window system an
+    // object, and a window of many memos that show no sign needs none.
+    using Signs = std::array<std::array<QPixmap, 256>, 2>;
+    std::unique_ptr<Signs> m_signs;
     bool m_wrapping = true;
     // The pixels one step of the horizontal scroll bar moves.
     std::int64_t m_pixelsPerStep = 1;

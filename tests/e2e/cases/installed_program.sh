@@ -116,7 +116,7 @@ expect_fatal_box() {
 
 installed_program() {
     local person_home=$E2E_WORK/home local_bin stored copy position
-    grep -q 'pluginNamesWithArguments "xcb;wayland"' "$E2E_WORK/editor.log" ||
+    grep -q 'pluginNamesWithArguments "xcb' "$E2E_WORK/editor.log" ||
         fail "the program did not ask for the X platform first: $(grep -m1 pluginNames "$E2E_WORK/editor.log")"
 
     # The first start, by root when root runs the suite: the prefix's bin

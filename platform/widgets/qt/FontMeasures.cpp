@@ -1,0 +1,62 @@
+#include "platform/widgets/qt/FontMeasures.h"
+
+#include "platform/edit/Advances.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+
+namespace velmora::platform {
+
+namespace {
+
+FontMeasures measure(const QFont& font)
+{
+    FontMeasures m;
+    const QFontMetricsF metrics(font);
+    m.rawFont = QRawFont::fromFont(font);
+    for (int b = 0; b < 256; ++b) {
+        const QChar c(edit::displayedCharacter(static_cast<unsigned char>(b)));
+        quint32 glyph = 0;
+        if (m.rawFont.isValid() && m.rawFont.supportsCharacter(c)) {
+            const QList<quint32> glyphs = m.rawFont.glyphIndexesForString(QString(c));
+            glyph = glyphs.size() == 1 ? glyphs[0] : 0;
+        }
+        m.glyphs[static_cast<std::size_t>(b)] = glyph;
+        m.advances[static_cast<std::size_t>(b)] = metrics.horizontalAdvance(c);
+    }
+    return m;
+}
+
+struct FontHash {
+    std::size_t operator()(const QFont& font) const { return qHash(font); }
+};
+
+} // namespace
+
+const FontMeasures& fontMeasures(const QFont& font)
+{
+    // Entries stay where they are (the map holds pointers), so a reference
+    // handed out earlier stays good while others are added. The fonts go
+    // with the application object, before the font system they hold on to.
+    using Measured = std::unordered_map<QFont, std::unique_ptr<FontMeasures>, FontHash>;
+    static Measured* measured = nullptr;
+    if (!measured) {
+        measured = new Measured;
+        qAddPostRoutine([] {
+            delete measured;
+            measured = nullptr;
+        });
+    }
+    auto it = measured->find(font);
+    if (it == measured->end())
+        it = measured->emplace(font, std::make_unique<FontMeasures>(measure(font))).first;
+    return *it->second;
+}
+
+} // namespace velmora::platform

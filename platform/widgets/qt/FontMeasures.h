@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFont>
+#include <QRawFont>
+
+#include <array>
+
+namespace velmora::platform {
+
+// What measuring a font for an edit view costs most: the font's raw form,
+// and the glyph and advance of each byte's displayed character (glyph 0
+// where the font has none).
+struct FontMeasures {
+    QRawFont rawFont;
+    std::array<quint32, 256> glyphs{};
+    std::array<double, 256> advances{};
+};
+
+// The measures of `font`, taken once and shared by every view that shows
+// the same font: measuring costs far more than a view's other set-up, and a
+// window of many edit controls mostly has one font. Kept until the
+// application object goes (a few kilobytes a font); the window system's
+// thread only.
+const FontMeasures& fontMeasures(const QFont& font);
+
+} // namespace velmora::platform
