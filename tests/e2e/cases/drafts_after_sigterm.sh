@@ -11,13 +11,20 @@ prepare_case() {
     printf 'un\0deux\xA0\r\n' >"$E2E_WORK/doc.txt"
 }
 
-# The one box the start asks with, its text checked in the screenshot NAME.
+# The one box the start asks with, its text checked in the screenshot NAME;
+# after Non, the box that tells where the text went, in NAME's kept_ twin.
 answer_offer() {
     local box
     box=$(wait_window 'Scribane' 10)
     screenshot "$2"
     focus "$box"
     key "$1"
+    if [[ $1 == n ]]; then
+        box=$(wait_window 'Scribane')
+        screenshot "kept_$2"
+        focus "$box"
+        key Return
+    fi
     wait_gone 'Scribane'
 }
 
