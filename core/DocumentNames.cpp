@@ -23,7 +23,7 @@ std::string ajouteEventuellementExtension(std::string_view name, std::string_vie
 std::string titleFor(std::string_view displayName)
 {
     std::string title(displayName);
-    title += titleSuffix;
+    title += titleSuffix();
     return title;
 }
 

@@ -40,7 +40,7 @@ bool DocumentState::isUntitled() const
 
 bool DocumentState::hasUnsavedChanges(bool documentEmpty) const
 {
-    return core::hasUnsavedChanges(documentEmpty, [this] { return m_texteEnregistre.differsFromText(); });
+    return core::hasUnsavedChanges(documentEmpty, [this] { return m_texteEnregistre.differs(); });
 }
 
 std::string DocumentState::nom() const

@@ -61,10 +61,10 @@ public:
     std::string texteEnregistre() const { return m_texteEnregistre.text(); }
     void setTexteEnregistre(std::string text) { m_texteEnregistre.assign(std::move(text)); }
     // After a load or a save: the snapshot is the text as it stands.
-    void takeTexteEnregistre() { m_texteEnregistre.takeText(); }
+    void takeTexteEnregistre() { m_texteEnregistre.take(); }
     // After a save written in the background: the snapshot is the text it
     // wrote.
-    void takeWrittenText() { m_texteEnregistre.takeWrittenText(); }
+    void takeWrittenTexteEnregistre() { m_texteEnregistre.takeWritten(); }
 
     bool hasUnsavedChanges(bool documentEmpty) const;
 

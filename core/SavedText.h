@@ -13,15 +13,15 @@ public:
     virtual ~SavedText() = default;
 
     // The snapshot becomes the document's whole text as it stands now.
-    virtual void takeText() = 0;
+    virtual void take() = 0;
     virtual void assign(std::string text) = 0;
     // The snapshot becomes the text as it stood when the write that just
     // ended took it (what was typed since stays a change).
-    virtual void takeWrittenText() = 0;
+    virtual void takeWritten() = 0;
     virtual std::string text() const = 0;
     // Whether the document's text differs from the snapshot: byte for byte,
     // case-sensitive, lengths included.
-    virtual bool differsFromText() const = 0;
+    virtual bool differs() const = 0;
 };
 
 } // namespace velmora::core

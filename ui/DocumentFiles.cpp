@@ -19,9 +19,7 @@ namespace velmora::ui {
 
 namespace {
 
-// How long a load runs before its progress box shows: below about a third
-// of a second a person sees no wait.
-std::chrono::milliseconds s_progressDelay{333};
+std::chrono::milliseconds s_progressDelay = defaultProgressDelay;
 // A load goes in steps of a few megabytes (each read, its line ends made
 // uniform and its lines indexed), about 10 ms each, with the windows
 // repainting between them.

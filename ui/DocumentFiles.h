@@ -36,8 +36,10 @@ namespace velmora::ui {
 // hold, decided before reading it) leaves the memo as it was too.
 std::optional<platform::FileIdentity> loadDocument(platform::TMemo& memo, const std::string& path);
 
-// How long a load runs before its progress box shows (about a third of a
-// second). Tests set it to see the box on a small file.
+// How long a load runs before its progress box shows, unless set otherwise:
+// below about a third of a second a person sees no wait. Tests set it to see
+// the box on a small file.
+inline constexpr std::chrono::milliseconds defaultProgressDelay{333};
 void setProgressDelay(std::chrono::milliseconds delay);
 
 // Writes `text` byte for byte to the file at `path`, adding nothing, through
@@ -51,7 +53,7 @@ void writeDocument(const std::string& path, std::string_view text);
 // text is made), while the window stays usable; returns once the file is
 // written, after `outcome` has run, or throws what the write failed with.
 // What is typed meanwhile stays a change: the memo's snapshot becomes the
-// text written, when `outcome` takes it (DocumentState::takeWrittenText).
+// text written, when `outcome` takes it (DocumentState::takeWrittenTexteEnregistre).
 // `outcome(written, identity)` runs as the write's outcome comes back, with
 // what the file is once written (the digest of the bytes written taken as
 // they went), before any command the person started meanwhile goes on, so

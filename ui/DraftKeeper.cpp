@@ -3,9 +3,10 @@
 #include "core/DocumentNames.h"
 #include "core/DraftFile.h"
 #include "platform/io/FileIdentity.h"
-#include "core/LineEnds.h"
+#include "platform/edit/LineEnds.h"
 #include "platform/base/Error.h"
 #include "platform/edit/FrozenText.h"
+#include "platform/io/FileErrors.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/io/SafeFileWriter.h"
 #include "platform/text/CodePage.h"
@@ -23,7 +24,10 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <random>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,25 +93,43 @@ bool writeDraftFile(const std::string& path, const std::string& head, platform::
     return true;
 }
 
-// A lock file opened and held, or -1 when another run holds it.
+// A lock on the file at `path`, made when missing, opened and held; -1 when
+// another run holds it or it cannot be made (errno says why). Whoever holds
+// a lock removes its file before letting go of it: a lock won on a file that
+// is no longer the one at `path` (removed meanwhile by its holder) holds
+// nothing, and is taken again on the file there now.
 int takeLock(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int failure = errno;
+            ::close(fd);
+            errno = failure;
+            return -1;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return fd;
         ::close(fd);
-        return -1;
     }
-    return fd;
+    errno = EAGAIN;
+    return -1;
 }
 
-struct Orphan {
-    std::string draft;
-    std::string lock;
-    int lockFd = -1;
-    std::time_t changed = 0;
-};
+// Lets go of a lock taken by takeLock, its file removed first.
+void releaseLock(const std::string& path, int& fd)
+{
+    if (fd < 0)
+        return;
+    ::unlink(path.c_str());
+    ::close(fd);
+    fd = -1;
+}
 
 bool endsWith(std::string_view name, std::string_view suffix)
 {
@@ -120,49 +142,53 @@ std::time_t changedAt(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 ? info.st_mtime : 0;
 }
 
-// The drafts of runs that ended unasked, each now held by this run, newest
-// first; lock files left over without a draft go.
-std::vector<Orphan> findOrphans(const std::string& folder, const std::string& ownDraft)
+std::string lockOf(const std::string& draft)
 {
-    std::vector<Orphan> found;
+    return draft.substr(0, draft.size() - draftSuffix.size()) + std::string(lockSuffix);
+}
+
+// The newest draft in `folder` whose run is gone, other than this run's own
+// and those in `passed`, its lock now taken into `lockFd`; none when there
+// is no such draft. Only that one is held: the others stay free for any
+// editor started meanwhile. Lock files left over without a draft go.
+std::optional<std::string> takeOrphan(const std::string& folder, const std::string& ownDraft,
+                                      const std::set<std::string>& passed, int& lockFd)
+{
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
-        return found;
+        return std::nullopt;
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir))
         names.emplace_back(entry->d_name);
     ::closedir(dir);
+    std::vector<std::pair<std::time_t, std::string>> drafts;
     for (const std::string& name : names) {
         const std::string path = folder + name;
-        if (endsWith(name, draftSuffix) && path != ownDraft) {
-            Orphan orphan{path, path.substr(0, path.size() - draftSuffix.size()) + std::string(lockSuffix)};
-            orphan.lockFd = takeLock(orphan.lock);
-            // Another run may have dealt with it in the meantime.
-            if (orphan.lockFd >= 0 && ::access(path.c_str(), F_OK) == 0) {
-                orphan.changed = changedAt(path);
-                found.push_back(orphan);
-            } else if (orphan.lockFd >= 0) {
-                ::close(orphan.lockFd);
-            }
+        if (endsWith(name, draftSuffix)) {
+            if (path != ownDraft && !passed.contains(path))
+                drafts.emplace_back(changedAt(path), path);
         } else if (endsWith(name, lockSuffix)) {
             const std::string draft = path.substr(0, path.size() - lockSuffix.size()) + std::string(draftSuffix);
             if (::access(draft.c_str(), F_OK) == 0 || std::time(nullptr) - changedAt(path) < staleLockSeconds)
                 continue;
-            const int fd = takeLock(path);
-            if (fd >= 0) {
-                ::unlink(path.c_str());
-                ::close(fd);
-            }
+            int fd = takeLock(path);
+            releaseLock(path, fd);
         }
     }
-    std::sort(found.begin(), found.end(), [](const Orphan& a, const Orphan& b) { return a.changed > b.changed; });
-    return found;
-}
-
-void letGo(const Orphan& orphan)
-{
-    ::unlink(orphan.lock.c_str());
-    ::close(orphan.lockFd);
+    std::sort(drafts.begin(), drafts.end(), std::greater<>());
+    for (const auto& [changed, draft] : drafts) {
+        const std::string lock = lockOf(draft);
+        int fd = takeLock(lock);
+        if (fd < 0)
+            continue;
+        // Another run may have dealt with it in the meantime.
+        if (::access(draft.c_str(), F_OK) == 0) {
+            lockFd = fd;
+            return draft;
+        }
+        releaseLock(lock, fd);
+    }
+    return std::nullopt;
 }
 
 // A free name in the folder of kept texts for the document named
@@ -194,7 +220,7 @@ void takeBack(TForm1& form, core::Draft& draft)
     const bool named = !draft.names.file.empty();
     if (named) {
         try {
-            onDisk = core::normalizeToCrLf(platform::readFileBytes(draft.names.file));
+            onDisk = platform::edit::normalizeLineEnds(platform::readFileBytes(draft.names.file));
         } catch (const platform::Error&) {
         }
     }
@@ -205,7 +231,7 @@ void takeBack(TForm1& form, core::Draft& draft)
         document.setTexteEnregistre(std::move(onDisk));
     } else {
         document.startNew();
-        form.setCaption(std::string(core::untitledTitle));
+        form.setCaption(core::untitledTitle());
     }
 }
 
@@ -223,8 +249,12 @@ DraftKeeper::DraftKeeper(TForm1& form, std::string folder)
 
 DraftKeeper::~DraftKeeper()
 {
+    // An end that neither discard() nor keepNow() saw, as after kill -9:
+    // the lock files stay, held by nobody.
     if (m_lock >= 0)
         ::close(m_lock);
+    if (m_askingLock >= 0)
+        ::close(m_askingLock);
 }
 
 bool DraftKeeper::unsaved() const { return m_form.hasUnsavedChanges(); }
@@ -272,6 +302,15 @@ void DraftKeeper::writeDraft()
         return;
     if (m_writing) {
         m_again = true;
+        return;
+    }
+    // A draft no lock covers would pass for a gone run's with an editor
+    // started meanwhile: none is written until the lock is there (the folder
+    // may have been missing or full when the run started).
+    if (m_lock < 0)
+        m_lock = takeLock(m_lockPath);
+    if (m_lock < 0) {
+        written(std::make_exception_ptr(platform::FileCreateError(m_lockPath, errno)), 0);
         return;
     }
     m_madeEmpty = makePrivateFile(m_draftPath);
@@ -344,6 +383,16 @@ void DraftKeeper::stopWriting()
 void DraftKeeper::keepNow()
 {
     stopWriting();
+    keepDraft();
+    // The draft is whole on disk (or there is none): the run lets go of it,
+    // and of the one it was asking about, for the next start.
+    releaseLock(m_lockPath, m_lock);
+    if (!m_asking.empty())
+        releaseLock(lockOf(m_asking), m_askingLock);
+}
+
+void DraftKeeper::keepDraft()
+{
     if (!unsaved()) {
         ::unlink(m_draftPath.c_str());
         return;
@@ -366,69 +415,77 @@ void DraftKeeper::discard()
 {
     stopWriting();
     ::unlink(m_draftPath.c_str());
-    if (m_lock >= 0) {
-        ::unlink(m_lockPath.c_str());
-        ::close(m_lock);
-        m_lock = -1;
-    }
+    releaseLock(m_lockPath, m_lock);
 }
 
 void DraftKeeper::offerKept()
 {
-    for (const Orphan& orphan : findOrphans(m_folder, m_draftPath)) {
-        std::string bytes;
-        try {
-            bytes = platform::readFileBytes(orphan.draft);
-        } catch (const platform::Error&) {
-            ::close(orphan.lockFd);
-            continue;
-        }
-        // A draft file made for a first write that never came holds nothing.
-        if (bytes.empty()) {
-            ::unlink(orphan.draft.c_str());
-            letGo(orphan);
-            continue;
-        }
-        std::optional<core::Draft> draft = core::readDraft(std::move(bytes));
-        if (!draft) {
-            const std::string aside = keptPath(m_folder, std::string(), " (brouillon endommag\xC3\xA9)");
-            ::rename(orphan.draft.c_str(), aside.c_str());
-            letGo(orphan);
-            platform::showErrorBox(texts::damagedDraftMessage(platform::fromUtf8(aside)));
-            continue;
-        }
-        const std::string& name = draft->names.nomFichier;
-        const platform::ModalResult answer =
-            platform::messageBox(texts::recoverPrompt(name.empty() ? core::untitledMarker : name),
-                                 platform::MessageKind::Custom, platform::mbYes | platform::mbNo,
-                                 {texts::recoverYes, texts::recoverNo});
-        // The run was told to end while the box was open: the draft waits
-        // for the next start as it is.
-        const platform::TApplication* application = platform::TApplication::instance();
-        if (application && application->endingUnasked()) {
-            ::close(orphan.lockFd);
+    std::set<std::string> passed;
+    while (std::optional<std::string> draft = takeOrphan(m_folder, m_draftPath, passed, m_askingLock)) {
+        passed.insert(*draft);
+        m_asking = *draft;
+        const bool goOn = offer(*draft);
+        releaseLock(lockOf(m_asking), m_askingLock);
+        m_asking.clear();
+        if (!goOn)
             return;
-        }
-        if (answer == platform::ModalResult::Yes) {
-            takeBack(m_form, *draft);
-            // The draft is this run's now, already on disk as it stands.
-            ::rename(orphan.draft.c_str(), m_draftPath.c_str());
-            m_onDisk = m_generation;
-            letGo(orphan);
-            return;
-        }
-        // Non, or the box closed: the text goes aside, whole, where the
-        // person can find it, and the start goes on as usual.
-        try {
-            const std::string aside = keptPath(m_folder, name, "");
-            makePrivateFile(aside);
-            platform::writeFileSafely(aside, draft->text);
-            ::unlink(orphan.draft.c_str());
-        } catch (const platform::Error& e) {
-            platform::showErrorBox(e.message());
-        }
-        letGo(orphan);
     }
+}
+
+bool DraftKeeper::offer(const std::string& path)
+{
+    std::string bytes;
+    try {
+        bytes = platform::readFileBytes(path);
+    } catch (const platform::Error&) {
+        return true;
+    }
+    // A draft file made for a first write that never came holds nothing.
+    if (bytes.empty()) {
+        ::unlink(path.c_str());
+        return true;
+    }
+    std::optional<core::Draft> draft = core::readDraft(std::move(bytes));
+    if (!draft) {
+        const std::string aside = keptPath(m_folder, std::string(), " (brouillon endommag\xC3\xA9)");
+        if (::rename(path.c_str(), aside.c_str()) == 0)
+            platform::showErrorBox(texts::damagedDraftMessage(platform::fromUtf8(aside)));
+        return true;
+    }
+    const std::string& name = draft->names.nomFichier;
+    const platform::ModalResult answer =
+        platform::messageBox(texts::recoverPrompt(name.empty() ? core::untitledMarker : name),
+                             platform::MessageKind::Custom, platform::mbYes | platform::mbNo,
+                             {texts::recoverYes, texts::recoverNo});
+    // The run was told to end while the box was open: the draft waits for
+    // the next start as it is.
+    const platform::TApplication* application = platform::TApplication::instance();
+    if (m_ending || (application && application->endingUnasked()))
+        return false;
+    if (answer == platform::ModalResult::Yes) {
+        takeBack(m_form, *draft);
+        // The draft is this run's now, already on disk as it stands; the
+        // drafts not yet offered wait for the next editor started, as the
+        // window holds one document.
+        ::rename(path.c_str(), m_draftPath.c_str());
+        m_onDisk = m_generation;
+        return false;
+    }
+    // Non, or the box closed: the text goes aside, whole, where the person
+    // can find it (and is told where), and the start goes on as usual.
+    std::string aside;
+    try {
+        aside = keptPath(m_folder, name, "");
+        makePrivateFile(aside);
+        platform::writeFileSafely(aside, draft->text);
+        ::unlink(path.c_str());
+    } catch (const platform::Error& e) {
+        platform::showErrorBox(e.message());
+        return true;
+    }
+    platform::messageBox(texts::keptAsideMessage(platform::fromUtf8(aside)), platform::MessageKind::Custom,
+                         platform::mbOK);
+    return !m_ending;
 }
 
 } // namespace velmora::ui

@@ -41,7 +41,8 @@ public:
     DraftKeeper& operator=(const DraftKeeper&) = delete;
 
     // At the start, once the main window shows: each draft left by a run
-    // that ended unasked is offered back, newest first, until one is taken.
+    // that is gone is offered back, newest first, until one is taken; those
+    // not offered yet wait, free for any editor started meanwhile.
     void offerKept();
     // The text or the snapshot changed.
     void documentChanged();
@@ -54,6 +55,10 @@ public:
     const std::string& draftPath() const { return m_draftPath; }
 
 private:
+    // Offers the draft at `path`, held by this run; whether to go on to
+    // the next one.
+    bool offer(const std::string& path);
+    void keepDraft();
     void writeDraft();
     void saveStarting();
     void written(std::exception_ptr failure, std::uint64_t generation);
@@ -67,6 +72,9 @@ private:
     std::string m_draftPath;
     std::string m_lockPath;
     int m_lock = -1;
+    // The gone run's draft being offered, and its lock.
+    std::string m_asking;
+    int m_askingLock = -1;
     std::unique_ptr<platform::Delay> m_delay;
     // Counts the document's changes; the draft on disk is of m_onDisk.
     std::uint64_t m_generation = 1;

@@ -84,7 +84,7 @@ void TForm1::nouveau1Click(Component*)
     m_document.markUntitledIfUnnamed();
     if (!saveChangesIfWanted(*this))
         return;
-    setCaption(std::string(core::untitledTitle));
+    setCaption(core::untitledTitle());
     Memo1->clear();
     m_document.startNew();
 }
@@ -128,7 +128,7 @@ bool TForm1::save()
     // Then the write, in the background, and what the file is once written.
     writeInBackground(target, [this](std::optional<platform::FileIdentity> identity) {
         m_document.rememberFile(std::move(identity));
-        m_document.takeWrittenText();
+        m_document.takeWrittenTexteEnregistre();
     });
     return true;
 }
@@ -170,7 +170,7 @@ bool TForm1::saveAs()
     writeInBackground(file, [&](std::optional<platform::FileIdentity> identity) {
         m_document.setFile(nomFichier, chosen, file);
         m_document.rememberFile(std::move(identity));
-        m_document.takeWrittenText();
+        m_document.takeWrittenTexteEnregistre();
     });
     return true;
 }

@@ -3,14 +3,12 @@
 #include "platform/widgets/TFontDialog.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TMenuItem.h"
-#include "platform/widgets/TPageSetupDialog.h"
-#include "platform/widgets/TPrintDialog.h"
 
 namespace velmora::ui {
 
 using namespace platform;
 
-// Word wrap, font, page setup and print.
+// Word wrap and font.
 
 // Lines wrap while the memo has only its vertical scroll bar; the
 // horizontal one turns wrapping off. The text is not touched.
@@ -42,11 +40,5 @@ void TForm1::Font1Click(Component*)
     fd->execute();
     Memo1->setFont(fd->font());
 }
-
-// The chosen settings stay in the dialog; nothing uses them.
-void TForm1::Miseenpage1Click(Component*) { pg->execute(); }
-
-// Nothing is ever printed: the dialog only keeps the choice.
-void TForm1::I1Click(Component*) { printDialog->execute(); }
 
 } // namespace velmora::ui

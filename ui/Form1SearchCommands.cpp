@@ -1,9 +1,7 @@
 #include "ui/TForm1.h"
 #include "ui/TOKBottomDlg.h"
 
-#include "core/IntegerConversion.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/widgets/TEdit.h"
 #include "platform/widgets/TFindDialog.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TReplaceDialog.h"
@@ -15,7 +13,8 @@ namespace velmora::ui {
 
 using namespace platform;
 
-// Find, Replace and Go to line.
+// Find, Replace and Go to line (whose own window, TOKBottomDlg, moves the
+// caret).
 
 // The dialog opens (or comes to the front) with what it showed; only its
 // next opening starts empty.
@@ -41,30 +40,6 @@ void TForm1::Attiendre1Click(Component*)
 {
     if (OKBottomDlg)
         OKBottomDlg->show();
-}
-
-// A number from 1 to the document's line count (display lines while lines
-// wrap) puts the caret at the start of that line and hands the keyboard
-// back to the document; the window stays open for the next number. A text
-// that is no number fails with the conversion error.
-void TOKBottomDlg::OKBtnClick(Component*)
-{
-    const std::string typed = Edit1->text();
-    if (typed.empty())
-        return;
-    const int line = core::strToInt(typed);
-    TMemo* memo = Form1->Memo1;
-    if (line < 1 || line > memo->lineCount()) {
-        messageBox(texts::missingLineMessage(line), MessageKind::Custom, mbOK);
-        return;
-    }
-    memo->setCaretToLine(line - 1);
-    // While the About box hides the main window, the caret moves all the
-    // same, and the document gets the keyboard when it is shown again.
-    if (Form1->visible()) {
-        Form1->bringToFront();
-        memo->setFocus();
-    }
 }
 
 } // namespace velmora::ui

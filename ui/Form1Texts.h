@@ -31,7 +31,12 @@ inline constexpr std::string_view recoverNo = "&Non";
 inline std::string damagedDraftMessage(std::string_view keptAt)
 {
     return "Un texte gard\xE9 lors d'un arr\xEAt impr\xE9vu est endommag\xE9 et ne peut pas \xEAtre repris. "
-           "Il est conserv\xE9 dans " + std::string(keptAt);
+           "Il a \xE9t\xE9 gard\xE9 tel quel dans \xAB\xA0" + std::string(keptAt) + "\xA0\xBB.";
+}
+// After Non to the question above: where the text now is.
+inline std::string keptAsideMessage(std::string_view keptAt)
+{
+    return "Le texte a \xE9t\xE9 gard\xE9 dans \xAB\xA0" + std::string(keptAt) + "\xA0\xBB.";
 }
 
 // Before Save writes over a file that another program changed since the

@@ -6,9 +6,9 @@
 
 namespace velmora::ui {
 
-void MemoSavedText::takeText()
+void MemoSavedText::take()
 {
-    m_memo->markSaved();
+    m_memo->takeSavedText();
     changed();
 }
 
@@ -18,14 +18,14 @@ void MemoSavedText::assign(std::string text)
     changed();
 }
 
-void MemoSavedText::takeWrittenText()
+void MemoSavedText::takeWritten()
 {
-    m_memo->heldSaved();
+    m_memo->takeWrittenText();
     changed();
 }
 
 std::string MemoSavedText::text() const { return m_memo->savedText(); }
 
-bool MemoSavedText::differsFromText() const { return m_memo->differsFromSaved(); }
+bool MemoSavedText::differs() const { return m_memo->differsFromSavedText(); }
 
 } // namespace velmora::ui

@@ -10,17 +10,19 @@ class TMemo;
 
 namespace velmora::ui {
 
-// The snapshot of the main window's document, kept by its memo. It follows
-// the window's memo field, which the window's layout sets once it is built.
+// The snapshot of the main window's document, kept by its memo: the one
+// place where the document rules (core, which sees no component) meet the
+// memo's saved text. It follows the window's memo field, which the window's
+// layout sets once it is built.
 class MemoSavedText : public core::SavedText {
 public:
     explicit MemoSavedText(platform::TMemo* const& memo) : m_memo(memo) {}
 
-    void takeText() override;
+    void take() override;
     void assign(std::string text) override;
-    void takeWrittenText() override;
+    void takeWritten() override;
     std::string text() const override;
-    bool differsFromText() const override;
+    bool differs() const override;
 
     // Told after each new snapshot.
     void setOnChanged(std::function<void()> changed) { m_changed = std::move(changed); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DocumentTexts.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +30,7 @@ public:
         OffscreenUnlessAsked,
     };
 
-    static constexpr std::string_view title = "Scribane";
+    static constexpr std::string_view title = core::programTitle;
 
     // Qt may take its own options from the command line; `argc` must
     // outlive the program.

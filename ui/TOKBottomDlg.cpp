@@ -1,11 +1,16 @@
 #include "ui/TOKBottomDlg.h"
 
+#include "core/IntegerConversion.h"
 #include "platform/model/ClassInfo.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TEdit.h"
+#include "platform/widgets/TMemo.h"
 #include "platform/widgets/TLabel.h"
 #include "platform/widgets/TXPManifest.h"
+#include "ui/Form1Texts.h"
 #include "ui/LayoutBuilder.h"
+#include "ui/TForm1.h"
 
 namespace velmora::ui {
 
@@ -74,6 +79,30 @@ void buildLayout(TOKBottomDlg& form)
 TOKBottomDlg::TOKBottomDlg(Component* owner, Empty) : TForm(owner) {}
 
 TOKBottomDlg::TOKBottomDlg(Component* owner) : TForm(owner) { buildLayout(*this); }
+
+// A number from 1 to the document's line count (display lines while lines
+// wrap) puts the caret at the start of that line and hands the keyboard
+// back to the document; the window stays open for the next number. A text
+// that is no number fails with the conversion error.
+void TOKBottomDlg::OKBtnClick(Component*)
+{
+    const std::string typed = Edit1->text();
+    if (typed.empty())
+        return;
+    const int line = core::strToInt(typed);
+    TMemo* memo = Form1->Memo1;
+    if (line < 1 || line > memo->lineCount()) {
+        messageBox(texts::missingLineMessage(line), MessageKind::Custom, mbOK);
+        return;
+    }
+    memo->setCaretToLine(line - 1);
+    // While the About box hides the main window, the caret moves all the
+    // same, and the document gets the keyboard when it is shown again.
+    if (Form1->visible()) {
+        Form1->bringToFront();
+        memo->setFocus();
+    }
+}
 
 void TOKBottomDlg::CancelBtnClick(Component*) { close(); }
 

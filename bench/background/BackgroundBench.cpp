@@ -18,7 +18,7 @@
 
 #include "bench/support/ChildProcess.h"
 #include "bench/support/Documents.h"
-#include "core/LineEnds.h"
+#include "platform/edit/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMemo.h"
@@ -142,10 +142,10 @@ int main(int argc, char** argv)
     application.addForm(ui::Form1);
     ui::Form1->show();
     platform::TMemo& memo = *ui::Form1->Memo1;
-    std::string text = core::normalizeToCrLf(platform::readFileBytes(document));
+    std::string text = platform::edit::normalizeLineEnds(platform::readFileBytes(document));
     const std::string bytes = text;
     memo.setText(std::move(text));
-    memo.markSaved();
+    memo.takeSavedText();
     // Typing at the end, where the buffer's gap stands after a load.
     memo.select(static_cast<int>(bytes.size()), static_cast<int>(bytes.size()));
     QWidget& view = *memo.widget();

@@ -3,10 +3,14 @@
 //
 //   open    from Enter in the open dialog until the window is idle again,
 //           against the floor of reading the file, making its line ends
-//           uniform and decoding it (100 MB <= 5 x floor); a 20 MB file
+//           uniform and decoding it (bench::floorWork, the one floor of
+//           every benchmark; 100 MB <= 5 x floor); a 20 MB file
 //           without a line break against one of short lines (<= 2 x); the
 //           longest stretch in which the window's event loop did not run
 //           (<= 50 ms); peak memory with 100 MB open (<= 1.5 x size + 60 MB).
+//   clipboard  copy, cut and paste of the whole of 280 MB by the keys: the
+//           longest stretch in which the window's event loop did not run
+//           (<= 50 ms each).
 //   wrap    switching wrapping off and on again on the 100 MB document,
 //           each until idle (<= 150 ms).
 //   screen reader  the line, word and character at the caret of the 100 MB
@@ -29,7 +33,8 @@
 
 #include "bench/support/ChildProcess.h"
 #include "bench/support/Documents.h"
-#include "core/LineEnds.h"
+#include "bench/support/Opening.h"
+#include "platform/edit/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/text/CodePage.h"
 #include "platform/widgets/TApplication.h"
@@ -124,12 +129,13 @@ struct Program : ui::Program {
     Program(int& argc, char** argv) : ui::Program(argc, argv, ui::Program::Display::Desktop) {}
 };
 
+// The floor (see bench::floorWork).
 int measureFloor(const std::string& file)
 {
     QElapsedTimer clock;
     clock.start();
-    const std::u16string decoded = platform::toUtf16(core::normalizeToCrLf(platform::readFileBytes(file)));
-    report({{"floor_ms", elapsedMs(clock)}, {"chars", static_cast<double>(decoded.size())}});
+    const std::size_t chars = bench::floorWork(file);
+    report({{"floor_ms", elapsedMs(clock)}, {"chars", static_cast<double>(chars)}});
     return 0;
 }
 
@@ -165,8 +171,8 @@ std::pair<double, double> keyToPaint(platform::EditView& view, int count)
 int measureOpen(int argc, char** argv, const std::string& file, bool everything)
 {
     Program program(argc, argv);
-    char programFolder[] = "/tmp/velmora-edit-bench.XXXXXX";
-    if (!::mkdtemp(programFolder))
+    const std::string programFolder = bench::temporaryFolder("edit-bench");
+    if (programFolder.empty())
         return 2;
     int status = 0;
     {
@@ -182,22 +188,10 @@ int measureOpen(int argc, char** argv, const std::string& file, bool everything)
         clock.start();
         LoopWatch loop(clock);
         double pressed = -1;
-        QTimer person;
-        person.setInterval(2);
-        QObject::connect(&person, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || pressed >= 0)
-                return;
-            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            field->setText(QString::fromStdString(file));
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        bench::openThroughDialog([&] { form.Ovrire1Click(&form); }, file, [&] {
             pressed = elapsedMs(clock);
             loop.start();
-            QApplication::sendEvent(field, &enter);
         });
-        person.start();
-        form.Ovrire1Click(&form);
-        person.stop();
         untilIdle(&view);
         const double idle = elapsedMs(clock);
         const double blocked = loop.stop();
@@ -275,6 +269,69 @@ int measureOpen(int argc, char** argv, const std::string& file, bool everything)
     return status;
 }
 
+// Copy, cut and paste of the whole of `file` through the keys, each with
+// the longest stretch in which the event loop did not run; beside them, the
+// floor of copying the text's bytes once.
+int measureClipboard(int argc, char** argv, const std::string& file)
+{
+    Program program(argc, argv);
+    char programFolder[] = "/tmp/velmora-edit-bench.XXXXXX";
+    if (!::mkdtemp(programFolder))
+        return 2;
+    int status = 0;
+    {
+        ui::TForm1 form(nullptr, std::string(programFolder) + "/");
+        ui::Form1 = &form;
+        form.doCreate();
+        form.setBounds(0, 0, windowWidth, windowHeight);
+        form.show();
+        form.Memo1->setText(platform::edit::normalizeLineEnds(platform::readFileBytes(file)));
+        auto& view = *qobject_cast<platform::EditView*>(form.Memo1->widget());
+        view.setFocus();
+        untilIdle(&view);
+        const std::string before = form.Memo1->text();
+
+        QElapsedTimer clock;
+        clock.start();
+        LoopWatch loop(clock);
+        Figures figures;
+        const auto keys = [&](Qt::Key key, const char* name) {
+            loop.start();
+            QTimer::singleShot(0, &view, [&view, key] {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+                QApplication::sendEvent(&view, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+                QApplication::sendEvent(&view, &release);
+            });
+            untilIdle(&view);
+            figures[name] = loop.stop();
+        };
+        keys(Qt::Key_A, "select_blocked");
+        keys(Qt::Key_C, "copy_blocked");
+        // Pasted over the whole selection: the text stays within the capacity.
+        keys(Qt::Key_V, "paste_blocked");
+        keys(Qt::Key_A, "select_blocked");
+        keys(Qt::Key_X, "cut_blocked");
+        if (!form.Memo1->text().empty())
+            status = 1;
+        keys(Qt::Key_V, "paste_after_cut_blocked");
+        if (form.Memo1->text() != before)
+            status = 1;
+
+        QElapsedTimer copying;
+        copying.start();
+        const std::string copy = before;
+        figures["bytes_copy_ms"] = elapsedMs(copying);
+        report(figures);
+        form.hide();
+        ui::Form1 = nullptr;
+    }
+    const std::string cleanup = std::string("rm -rf '") + programFolder + "'";
+    if (std::system(cleanup.c_str()) != 0)
+        status = 1;
+    return status;
+}
+
 // A run that ends with `file` in the memo: its end writes the preservation
 // file into `folder`/Preserve/. An empty `file` leaves the memo empty.
 int preparePreservation(int argc, char** argv, const std::string& folder, const std::string& file)
@@ -286,7 +343,7 @@ int preparePreservation(int argc, char** argv, const std::string& folder, const 
     form.setBounds(0, 0, windowWidth, windowHeight);
     form.show();
     if (!file.empty())
-        form.Memo1->setText(core::normalizeToCrLf(platform::readFileBytes(file)));
+        form.Memo1->setText(platform::edit::normalizeLineEnds(platform::readFileBytes(file)));
     untilIdle();
     form.beforeDestruction();
     ui::Form1 = nullptr;
@@ -349,10 +406,9 @@ int runAll(int repeat, std::string folder, bool large)
 {
     bool ownFolder = false;
     if (folder.empty()) {
-        char pattern[] = "/tmp/velmora-edit-bench-docs.XXXXXX";
-        if (!::mkdtemp(pattern))
+        folder = bench::temporaryFolder("edit-bench-docs");
+        if (folder.empty())
             return 2;
-        folder = pattern;
         ownFolder = true;
     }
     const std::string big = folder + "/lines-100.txt";
@@ -382,6 +438,17 @@ int runAll(int repeat, std::string folder, bool large)
     met &= line("screen reader: line at the caret", at(open, "a11y_line_ms"), "ms", 1, "");
     met &= line("screen reader: word at the caret", at(open, "a11y_word_ms"), "ms", 1, "");
     met &= line("screen reader: character at the caret", at(open, "a11y_char_ms"), "ms", 1, "");
+
+    const std::string text280 = folder + "/lines-280.txt";
+    bench::makeProse(text280, std::size_t{280} << 20, bench::LineBreaks::Lf);
+    const Figures clipboard = bench::measureRepeated({"clipboard", text280}, repeat);
+    ::unlink(text280.c_str());
+    std::printf("\nClipboard, the whole of 280 MB of short lines (copying its bytes once: %.1f ms)\n",
+                at(clipboard, "bytes_copy_ms"));
+    met &= blockLine("longest block, copy", clipboard, "copy_blocked");
+    met &= blockLine("longest block, paste over the selection", clipboard, "paste_blocked");
+    met &= blockLine("longest block, cut", clipboard, "cut_blocked");
+    met &= blockLine("longest block, paste into the emptied memo", clipboard, "paste_after_cut_blocked");
 
     const Figures shortLines = bench::measureRepeated({"open", lines20, "0"}, repeat);
     const Figures oneLine = bench::measureRepeated({"open", line20, "0"}, repeat);
@@ -444,6 +511,8 @@ int main(int argc, char** argv)
             return measureFloor(a);
         if (what == "open")
             return measureOpen(argc, argv, a, b == "1");
+        if (what == "clipboard")
+            return measureClipboard(argc, argv, a);
         if (what == "prepare")
             return preparePreservation(argc, argv, a, b);
         if (what == "start")

@@ -3,7 +3,8 @@
 // run on the same files:
 //
 //   floor  reading the file, one pass of line-end normalisation and the
-//          decoding into the control's characters: what any open must do;
+//          decoding into the control's characters: what any open must do
+//          (bench::floorWork, the floor of every benchmark);
 //   bare   a bare QPlainTextEdit, shown at the window's size, taking the same
 //          decoded text with setPlainText and painting it once.
 //
@@ -23,7 +24,8 @@
 
 #include "bench/support/ChildProcess.h"
 #include "bench/support/Documents.h"
-#include "core/LineEnds.h"
+#include "bench/support/Opening.h"
+#include "platform/edit/LineEnds.h"
 #include "platform/io/ReadFileBytes.h"
 #include "platform/text/CodePage.h"
 #include "platform/widgets/TMemo.h"
@@ -79,17 +81,17 @@ using bench::report;
 
 QString decodedText(const std::string& file)
 {
-    const std::u16string text = platform::toUtf16(core::normalizeToCrLf(platform::readFileBytes(file)));
+    const std::u16string text = platform::toUtf16(platform::edit::normalizeLineEnds(platform::readFileBytes(file)));
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The floor (see bench::floorWork).
 int measureFloor(const std::string& file)
 {
     QElapsedTimer clock;
     clock.start();
-    const QString decoded = decodedText(file);
-    const double ms = elapsedMs(clock);
-    report({{"floor_ms", ms}, {"chars", static_cast<double>(decoded.size())}});
+    const std::size_t chars = bench::floorWork(file);
+    report({{"floor_ms", elapsedMs(clock)}, {"chars", static_cast<double>(chars)}});
     return 0;
 }
 
@@ -163,8 +165,8 @@ int measureCommands(int argc, char** argv, const std::string& file, bool wrap)
 {
     ui::Program program(argc, argv, ui::Program::Display::Desktop);
 
-    char programFolder[] = "/tmp/velmora-files-bench.XXXXXX";
-    if (!::mkdtemp(programFolder))
+    const std::string programFolder = bench::temporaryFolder("files-bench");
+    if (programFolder.empty())
         return 2;
     int status = 0;
     {
@@ -179,21 +181,7 @@ int measureCommands(int argc, char** argv, const std::string& file, bool wrap)
         clock.start();
         PaintClock paints(clock);
         double pressed = -1;
-        QTimer person;
-        person.setInterval(2);
-        QObject::connect(&person, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || pressed >= 0)
-                return;
-            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            field->setText(QString::fromStdString(file));
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            pressed = elapsedMs(clock);
-            QApplication::sendEvent(field, &enter);
-        });
-        person.start();
-        form.Ovrire1Click(&form);
-        person.stop();
+        bench::openThroughDialog([&] { form.Ovrire1Click(&form); }, file, [&] { pressed = elapsedMs(clock); });
         QCoreApplication::processEvents();
         const double shown = elapsedMs(clock);
         const double openPeak = peakMb();
@@ -254,10 +242,9 @@ int runAll(const std::vector<int>& sizes, int repeatOverride, std::string folder
 {
     bool ownFolder = false;
     if (folder.empty()) {
-        char pattern[] = "/tmp/velmora-files-bench-docs.XXXXXX";
-        if (!::mkdtemp(pattern))
+        folder = bench::temporaryFolder("files-bench-docs");
+        if (folder.empty())
             return 2;
-        folder = pattern;
         ownFolder = true;
     }
     std::printf("Open: from Enter in the open dialog to the first paint after the command.\n"

@@ -15,7 +15,7 @@ bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
 EditModel::EditModel() { setText(std::string()); }
 
-bool EditModel::heldSaved()
+bool EditModel::takeWrittenText()
 {
     if (!m_holding)
         return false;
@@ -336,7 +336,12 @@ void EditModel::type(std::string_view bytes)
 
 void EditModel::replaceSelection(std::string_view bytes)
 {
-    const std::string text = normalizeLineEnds(bytes);
+    // Bytes whose line ends are uniform already (the document's own, from
+    // the clipboard) go in as they are, without a copy of their own.
+    std::string normalized;
+    if (!hasUniformLineEnds(bytes))
+        normalized = normalizeLineEnds(bytes);
+    const std::string_view text = normalized.empty() ? bytes : normalized;
     const std::size_t from = selectionStart();
     const std::size_t to = selectionEnd();
     if (from == to && text.empty())

@@ -152,18 +152,18 @@ public:
     // The text as it stood at the last load or save, kept beside the
     // document as what edits replaced since (see SavedText). Replacing the
     // whole text leaves it as it was.
-    void markSaved() { m_saved.markCurrent(m_text); }
+    void takeSavedText() { m_saved.take(m_text); }
     void setSavedText(std::string text) { m_saved.assign(std::move(text)); }
     std::string savedText() const { return m_saved.text(m_text); }
-    bool differsFromSaved() const { return m_saved.differsFrom(m_text); }
+    bool differsFromSavedText() const { return m_saved.differsFrom(m_text); }
     // The text as it stands now, held as the saved text is (what edits
     // replace is kept) while a write of it goes on in the background; once
-    // the write is done, heldSaved makes it the saved text. Replacing the
+    // the write is done, takeWrittenText makes it the saved text. Replacing the
     // whole text meanwhile lets it go: the saved text then stays as it was,
     // so the document still counts as changed.
-    void holdText() { m_held.markCurrent(m_text), m_holding = true; }
+    void holdText() { m_held.take(m_text), m_holding = true; }
     // Returns whether the held text became the saved text.
-    bool heldSaved();
+    bool takeWrittenText();
     void dropHeld() { m_holding = false, m_held.assign(std::string()); }
 
     void setOnChanged(Changed changed) { m_changed = std::move(changed); }

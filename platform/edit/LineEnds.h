@@ -12,10 +12,6 @@ std::string normalizeLineEnds(std::string_view text);
 // The same, appended to `out`.
 void appendNormalized(std::string& out, std::string_view text);
 
-} // namespace velmora::platform::edit
-
-namespace velmora::platform::edit {
-
 // True when every CR is followed by an LF and every LF follows a CR, so that
 // normalizeLineEnds would give the text back unchanged.
 bool hasUniformLineEnds(std::string_view text);

@@ -14,7 +14,7 @@ void SavedText::assign(std::string text)
         m_middle.assign(std::move(text));
 }
 
-void SavedText::markCurrent(const GapBuffer& current)
+void SavedText::take(const GapBuffer& current)
 {
     m_prefix = current.size();
     m_suffix = 0;

@@ -27,7 +27,7 @@ public:
     // The saved text is `text`, whatever the document holds.
     void assign(std::string text);
     // The saved text is the document as it stands.
-    void markCurrent(const GapBuffer& current);
+    void take(const GapBuffer& current);
 
     // The document's [from, to) is about to be replaced.
     void beforeReplace(const GapBuffer& current, std::size_t from, std::size_t to);

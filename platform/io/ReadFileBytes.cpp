@@ -8,8 +8,10 @@ std::string readFileBytes(const std::string& path)
 {
     FileSource source(path, FileSource::Accept::AnyFile);
 
-    // One allocation of the size the file has now and one read for all of it
-    // is what keeps a 100 MB document quick to open. A file that shrank
+    // One allocation of the size the file has now and one read for all of
+    // it: the whole files read at once (drafts, a tool's input). Documents
+    // are not read here but in steps, with a progress box, by loadDocument
+    // (ui/DocumentFiles.cpp). A file that shrank
     // meanwhile is cut to what was read; one that grew, or that reports no
     // size (a pipe), goes on through a small buffer, so the common case never
     // reallocates the large one.

@@ -4,12 +4,15 @@
 #include "platform/model/ShortCut.h"
 #include "platform/widgets/EventGuard.h"
 #include "platform/widgets/MessageBoxes.h"
-#include "platform/widgets/qt/FrenchQtTexts.h"
-#include "platform/widgets/qt/ProgressBox.h"
-#include "platform/widgets/qt/QtConvert.h"
 #include "platform/widgets/TForm.h"
 #include "platform/widgets/TMainMenu.h"
 #include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/qt/EventRouter.h"
+#include "platform/widgets/qt/FontSubstitutes.h"
+#include "platform/widgets/qt/FrenchQtTexts.h"
+#include "platform/widgets/qt/ProgressBox.h"
+#include "platform/widgets/qt/QtConvert.h"
+#include "platform/widgets/qt/ShortCutKeys.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -57,77 +60,6 @@ namespace velmora::platform {
 namespace {
 TApplication* s_instance = nullptr;
 } // namespace
-
-// Sees every key press of the program before the focused widget does, and
-// the session manager's question before the desktop session ends.
-class TApplication::EventRouter : public QObject {
-public:
-    explicit EventRouter(TApplication& app) : m_app(app) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The application passes the announcement on to every widget; the
-        // watches hear it once, when it reaches the application itself.
-        if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance())
-            m_app.announceSettingsChange();
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-            return QObject::eventFilter(watched, event);
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget)
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress && typesWithAlt(*key, *widget))
-            return true;
-        const bool ours = belongsToForm(widget);
-        TMenuItem* entry = ours ? m_app.shortCutEntry(*key) : nullptr;
-        TMenuItem* drop = entry ? nullptr : m_app.accessKeyEntry(*key, *widget);
-        if (!entry && !drop)
-            return false;
-        // Claiming the shortcut override keeps the key from any widget's
-        // own shortcut (the menu bar's alternating access keys among them);
-        // the key press that follows is handled here.
-        event->accept();
-        if (event->type() == QEvent::ShortcutOverride)
-            return true;
-        // NOTE: the key is spent here whatever the command does. Qt offers
-        // an unaccepted key press to each parent of the focused widget in
-        // turn, and this filter sees every offer: a command that failed
-        // would otherwise run again for each of them.
-        runGuarded([&] {
-            if (drop) {
-                m_app.mainForm()->bringToFront();
-                m_app.mainForm()->menu()->openEntry(drop);
-            }
-            else if (entry->enabled())
-                entry->click();
-        });
-        return true;
-    }
-
-private:
-    // Alt and a key that is no access letter or shortcut of anything reach
-    // a text field as a plain character; Alt never types (AltGr, which
-    // types the third level of a key, is no Alt).
-    static bool typesWithAlt(const QKeyEvent& key, const QWidget& receiver)
-    {
-        const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-        return mods == Qt::AltModifier && !key.text().isEmpty() && key.text().at(0).isPrint() &&
-               qobject_cast<const QLineEdit*>(&receiver);
-    }
-
-    bool belongsToForm(QWidget* widget) const
-    {
-        QWidget* window = widget->window();
-        for (TForm* form : m_app.forms()) {
-            if (form->widget() == window)
-                return true;
-        }
-        return false;
-    }
-
-    TApplication& m_app;
-};
 
 namespace {
 
@@ -224,32 +156,12 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
-namespace {
-
-// Faces the program's windows name that a Linux desktop rarely has, and the
-// installed faces closest to them in width; fontconfig would pick a wider
-// general fallback, and designed labels would no longer fit their windows.
-// Characters a substitute lacks (Arabic, say) still fall back glyph by glyph.
-struct FontSubstitute {
-    const char* family;
-    const char* substitute;
-};
-constexpr FontSubstitute fontSubstitutes[] = {
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},
-    {"Tahoma", "DejaVu Sans Condensed"},
-    {"Algerian", "Liberation Serif"},
-};
-
-} // namespace
-
 TApplication::TApplication(int& argc, char** argv)
     : m_qtApplication(std::make_unique<QApplication>(argc, argv)), m_qtTexts(std::make_unique<FrenchQtTexts>()),
       m_router(std::make_unique<EventRouter>(*this))
 {
     s_instance = this;
-    for (const FontSubstitute& f : fontSubstitutes)
-        QFont::insertSubstitution(QString::fromLatin1(f.family), QString::fromLatin1(f.substitute));
+    installFontSubstitutes();
     qApp->installEventFilter(m_router.get());
     // Ending the desktop session asks the main window, as its close box does;
     // a refusal cancels the session's end.
@@ -421,18 +333,24 @@ void TApplication::announceSettingsChange()
     }
 }
 
-TMenuItem* TApplication::shortCutEntry(const QKeyEvent& event) const
+TForm* TApplication::formWhoseMenuTakesKeys() const
 {
     TForm* main = mainForm();
     if (!main || !main->menu() || !main->enabled() || QApplication::activeModalWidget())
         return nullptr;
-    return main->menu()->findShortCut(shortCutOf(event));
+    return main;
+}
+
+TMenuItem* TApplication::shortCutEntry(const QKeyEvent& event) const
+{
+    TForm* main = formWhoseMenuTakesKeys();
+    return main ? main->menu()->findShortCut(shortCutOf(event)) : nullptr;
 }
 
 TMenuItem* TApplication::accessKeyEntry(const QKeyEvent& event, const QWidget& receiver) const
 {
-    TForm* main = mainForm();
-    if (!main || !main->menu() || !main->enabled() || QApplication::activeModalWidget())
+    TForm* main = formWhoseMenuTakesKeys();
+    if (!main)
         return nullptr;
     const bool inMain = receiver.window() == main->widget();
     // F10 opens the menu bar at its first entry, as on every desktop; in a
@@ -455,60 +373,6 @@ TMenuItem* TApplication::accessKeyEntry(const QKeyEvent& event, const QWidget& r
     if (!letter && !digit)
         return nullptr;
     return main->menu()->findAccessKey(static_cast<char>(key));
-}
-
-int shortCutOf(const QKeyEvent& event)
-{
-    int key = event.key();
-    int code = 0;
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        code = 'A' + (key - Qt::Key_A);
-    else if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        code = '0' + (key - Qt::Key_0);
-    else if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        code = shortcut::F1 + (key - Qt::Key_F1);
-    else {
-        switch (key) {
-        case Qt::Key_Backspace: code = shortcut::Backspace; break;
-        case Qt::Key_Tab: code = shortcut::Tab; break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: code = shortcut::Enter; break;
-        case Qt::Key_Escape: code = shortcut::Escape; break;
-        case Qt::Key_Space: code = shortcut::Space; break;
-        case Qt::Key_PageUp: code = shortcut::PageUp; break;
-        case Qt::Key_PageDown: code = shortcut::PageDown; break;
-        case Qt::Key_End: code = shortcut::End; break;
-        case Qt::Key_Home: code = shortcut::Home; break;
-        case Qt::Key_Left: code = shortcut::Left; break;
-        case Qt::Key_Up: code = shortcut::Up; break;
-        case Qt::Key_Right: code = shortcut::Right; break;
-        case Qt::Key_Down: code = shortcut::Down; break;
-        case Qt::Key_Insert: code = shortcut::Insert; break;
-        case Qt::Key_Delete: code = shortcut::Delete; break;
-        default: return 0;
-        }
-    }
-    Qt::KeyboardModifiers mods = event.modifiers();
-    if (mods & Qt::ShiftModifier)
-        code |= shortcut::Shift;
-    if (mods & Qt::ControlModifier)
-        code |= shortcut::Ctrl;
-    if (mods & Qt::AltModifier)
-        code |= shortcut::Alt;
-    return code;
-}
-
-void runGuarded(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const Error& e) {
-        showErrorBox(e.message());
-    } catch (const std::bad_alloc&) {
-        showErrorBox("Out of memory");
-    } catch (const std::exception& e) {
-        showErrorBox(e.what());
-    }
 }
 
 } // namespace velmora::platform

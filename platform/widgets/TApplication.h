@@ -16,6 +16,7 @@ class Progress;
 class TForm;
 class TMenuItem;
 class FrenchQtTexts;
+class EventRouter;
 
 // While it lives, the busy cursor shows over the program's windows; states
 // nest. An empty state, as default-constructed, shows nothing.
@@ -132,9 +133,11 @@ public:
     TMenuItem* accessKeyEntry(const QKeyEvent& event, const QWidget& receiver) const;
 
 private:
-    class EventRouter;
+    friend class EventRouter;
     class EndWatch;
     void announceSettingsChange();
+    // The main window while its menu takes keys: enabled, no modal box open.
+    TForm* formWhoseMenuTakesKeys() const;
     void endWithoutDisplay();
     // Declared first, so that Qt's application goes last.
     std::unique_ptr<QApplication> m_qtApplication;
@@ -148,9 +151,5 @@ private:
     bool m_terminated = false;
     bool m_endingUnasked = false;
 };
-
-// The virtual-key shortcut value of a Qt key press (modifiers included), or
-// 0 for a key without one.
-int shortCutOf(const QKeyEvent& event);
 
 } // namespace velmora::platform

@@ -72,7 +72,7 @@ std::shared_ptr<edit::FrozenText> TMemo::freezeText() { return m_view->model().f
 
 void TMemo::holdText() { m_view->model().holdText(); }
 
-bool TMemo::heldSaved() { return m_view->model().heldSaved(); }
+bool TMemo::takeWrittenText() { return m_view->model().takeWrittenText(); }
 
 void TMemo::dropHeld() { m_view->model().dropHeld(); }
 
@@ -84,13 +84,13 @@ std::string TMemo::leadingText(std::size_t length) const
 
 bool TMemo::isEmpty() const { return m_view->model().empty(); }
 
-void TMemo::markSaved() { m_view->model().markSaved(); }
+void TMemo::takeSavedText() { m_view->model().takeSavedText(); }
 
 void TMemo::setSavedText(std::string text) { m_view->model().setSavedText(std::move(text)); }
 
 std::string TMemo::savedText() const { return m_view->model().savedText(); }
 
-bool TMemo::differsFromSaved() const { return m_view->model().differsFromSaved(); }
+bool TMemo::differsFromSavedText() const { return m_view->model().differsFromSavedText(); }
 
 int TMemo::lineCount() const { return static_cast<int>(m_view->model().lineCount()); }
 

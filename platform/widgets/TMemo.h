@@ -59,22 +59,22 @@ public:
 
     // The text as it stood at the last load or save, which the memo keeps
     // beside its own as the bytes edited since (a document is not held twice):
-    // markSaved takes the text as it stands, setSavedText any text.
+    // takeSavedText takes the text as it stands, setSavedText any text.
     // Replacing the whole text leaves it as it was. Empty at first.
-    void markSaved();
+    void takeSavedText();
     void setSavedText(std::string text);
     std::string savedText() const;
     // Exact: byte for byte, lengths included.
-    bool differsFromSaved() const;
+    bool differsFromSavedText() const;
 
     // The text as it stands, for another thread to read while editing goes
     // on; nothing is copied now (see edit::FrozenText).
     std::shared_ptr<edit::FrozenText> freezeText();
     // The text frozen for a write is held as the saved text is until the
-    // write is done; heldSaved then makes it the saved text (see
+    // write is done; takeWrittenText then makes it the saved text (see
     // edit::EditModel::holdText). Returns whether it did.
     void holdText();
-    bool heldSaved();
+    bool takeWrittenText();
     void dropHeld();
     // The text's first `length` bytes (all of it when shorter).
     std::string leadingText(std::size_t length) const;

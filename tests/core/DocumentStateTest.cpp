@@ -12,11 +12,11 @@ using velmora::core::hasUnsavedChanges;
 struct PlainSavedText : velmora::core::SavedText {
     std::string document;
     std::string saved;
-    void takeText() override { saved = document; }
+    void take() override { saved = document; }
     void assign(std::string text) override { saved = std::move(text); }
-    void takeWrittenText() override { saved = document; }
+    void takeWritten() override { saved = document; }
     std::string text() const override { return saved; }
-    bool differsFromText() const override { return document != saved; }
+    bool differs() const override { return document != saved; }
 };
 
 // An empty document is never compared: comparing a large text only to find

@@ -32,6 +32,14 @@ readonly HERE
 
 # The untitled caption of the main window, trailing blank included.
 readonly UNTITLED_TITLE='Sans titre - Scribane '
+# The captions of the editor's dialogs, for every case. (Message boxes are
+# captioned "Scribane", the find window's question "Confirm".)
+SAVE_TITLE='Enregistrer sous'
+OPEN_TITLE='Ouvrir'
+GOTO_TITLE='Attiender la ligne'
+ABOUT_TITLE='A propos de Scribane'
+FIND_TITLE='Rechercher'
+REPLACE_TITLE='Remplacer'
 readonly START_TIMEOUT=15       # seconds for the main window to appear
 readonly XVFB_TIMEOUT=10        # seconds for Xvfb to report its display
 readonly XVFB_ATTEMPTS=5        # Xvfb starts tried before the case gives up
@@ -178,6 +186,18 @@ wait_gone() {
     done
 }
 
+# Fails when a window named TITLE shows up within SECONDS seconds.
+expect_no_window() {
+    local title=$1 seconds=$2 deadline
+    deadline=$((SECONDS + seconds))
+    while ((SECONDS < deadline)); do
+        if x xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; then
+            fail "a window \"$title\" came up"
+        fi
+        sleep 0.1
+    done
+}
+
 # Prints the names of the visible windows, quoted, for failure messages.
 list_windows() {
     local id names=()
@@ -285,17 +305,65 @@ focus() {
     fi
 }
 
+# The thread that runs the editor's event loop: the main thread of the
+# newest process in the editor's line (E2E_LAUNCH may start it through
+# another program); empty when the editor is not running.
+editor_thread() {
+    local pid=$E2E_PID children=""
+    [[ -n $pid ]] && process_running "$pid" || return 0
+    while read -r children <"/proc/$pid/task/$pid/children" 2>/dev/null && [[ -n $children ]]; do
+        children=${children% }
+        pid=${children##* }
+    done
+    echo "$pid"
+}
+
+# Sets THREAD_MARK to STATE:RUNS of thread TID, its state (S when asleep)
+# and how many times it has been given the processor; read with builtins
+# alone, so that two readings a few milliseconds apart are what they seem.
+thread_mark() {
+    local stat run wait slices
+    read -r stat <"/proc/$1/task/$1/stat" 2>/dev/null || return 1
+    read -r run wait slices <"/proc/$1/task/$1/schedstat" 2>/dev/null || return 1
+    stat=${stat##*) }
+    THREAD_MARK=${stat%% *}:$slices
+}
+
+# Waits until the editor has handled what it was sent (at most two seconds).
+# A round trip to the X server first: once it answers, the server has turned
+# the input before it into events on the editor's connection. Then the
+# editor's main thread must sleep through a whole sample of a few
+# milliseconds (asleep at both ends, not run in between): its event loop
+# sleeps only when nothing waits, since a waiting event wakes it at once.
+# Timers that tick every 20 ms (the frame watch after a showing) leave such
+# gaps.
+settle() {
+    local thread before after deadline
+    x xdotool getmouselocation >/dev/null 2>&1 || true
+    thread=$(editor_thread)
+    [[ -n $thread ]] || return 0
+    deadline=$((SECONDS + 2))
+    while ((SECONDS < deadline)); do
+        thread_mark "$thread" || return 0
+        before=$THREAD_MARK
+        sleep 0.005
+        thread_mark "$thread" || return 0
+        [[ $before == S:* && $THREAD_MARK == "$before" ]] && return 0
+    done
+    log "the editor was still busy 2 s after a step"
+}
+
 # Presses key combinations on the focused window, one after another, in
-# xdotool's names: key alt+f q Return.
+# xdotool's names: key alt+f q Return. Returns once the editor handled them.
 key() {
     x xdotool key --delay 50 "$@" || fail "xdotool key $* failed"
-    sleep 0.2
+    settle
 }
 
 # Types TEXT into the focused window.
 type_text() {
     x xdotool type --delay 20 -- "$1" || fail "xdotool type failed"
-    sleep 0.2
+    settle
 }
 
 # Waits up to five seconds for FILE to exist: Save writes in the background,
@@ -308,19 +376,33 @@ wait_file() {
     done
 }
 
-# Saves the document as PATH through Ctrl+S and the save dialog, as a
-# person types the path over the proposed name.
-save_as() {
+# In the file dialog captioned TITLE, once it is up, types PATH over the
+# proposed name, as a person does, and presses Enter. Prints the dialog's id.
+answer_dialog() {
     local dialog
-    key ctrl+s
-    dialog=$(wait_window 'Enregistrer sous')
+    dialog=$(wait_window "$1")
     focus "$dialog"
     key ctrl+a
-    type_text "$1"
+    type_text "$2"
     key Return
-    # Save As leaves the title as it was: the save is done once the dialog
-    # is gone and the file's bytes have landed (see expect_file).
-    wait_gone 'Enregistrer sous'
+    echo "$dialog"
+}
+
+# Saves the document as PATH through Ctrl+S and the save dialog. Save As
+# leaves the title as it was: the save is done once the dialog is gone and
+# the file's bytes have landed (see expect_file).
+save_as() {
+    key ctrl+s
+    answer_dialog "$SAVE_TITLE" "$1" >/dev/null
+    wait_gone "$SAVE_TITLE"
+}
+
+# Opens the document at PATH through Ctrl+O and the open dialog; done once
+# the main window is titled with the file's name.
+open_file() {
+    key ctrl+o
+    answer_dialog "$OPEN_TITLE" "$1" >/dev/null
+    wait_gone "$OPEN_TITLE"
 }
 
 # Waits up to five seconds for FILE to hold exactly BYTES; fails with what

@@ -27,7 +27,7 @@ TEST(SavedText, StaysTheTextOfTheLastMarkThroughAnyEdits)
         const std::size_t b = std::min(size, a + random() % 6);
         const std::string& piece = pieces[random() % std::size(pieces)];
         switch (random() % 12) {
-        case 0: model.markSaved(); saved = model.text(); break;
+        case 0: model.takeSavedText(); saved = model.text(); break;
         case 1: model.undo(); break;
         case 2: model.setText(piece); break;
         case 3: saved = piece + "saved"; model.setSavedText(saved); break;
@@ -35,7 +35,7 @@ TEST(SavedText, StaysTheTextOfTheLastMarkThroughAnyEdits)
         default: model.select(a, b); model.type(piece); break;
         }
         ASSERT_EQ(model.savedText(), saved) << "round " << round;
-        ASSERT_EQ(model.differsFromSaved(), model.text() != saved) << "round " << round;
+        ASSERT_EQ(model.differsFromSavedText(), model.text() != saved) << "round " << round;
     }
 }
 
@@ -70,10 +70,10 @@ TEST(SavedText, ComparesExactlyAfterEditsAndUndo)
     };
     EditModel model;
     model.setText("Ligne une\r\ndeux");
-    model.markSaved();
+    model.takeSavedText();
     for (const Step& step : steps) {
         step.edit(model);
-        EXPECT_EQ(model.differsFromSaved(), step.differs) << step.what;
+        EXPECT_EQ(model.differsFromSavedText(), step.differs) << step.what;
         EXPECT_EQ(model.savedText(), "Ligne une\r\ndeux") << step.what;
     }
 }
@@ -85,18 +85,18 @@ TEST(SavedText, SurvivesTheWholeTextReplaced)
 {
     EditModel model;
     model.setText(std::string(1 << 20, 'p'));
-    EXPECT_TRUE(model.differsFromSaved());
+    EXPECT_TRUE(model.differsFromSavedText());
     model.setText("");
-    EXPECT_FALSE(model.differsFromSaved());
+    EXPECT_FALSE(model.differsFromSavedText());
     EXPECT_EQ(model.savedText(), "");
 
     model.setText("loaded");
-    model.markSaved();
+    model.takeSavedText();
     model.setText("another");
-    EXPECT_TRUE(model.differsFromSaved());
+    EXPECT_TRUE(model.differsFromSavedText());
     EXPECT_EQ(model.savedText(), "loaded");
     model.setText("loaded");
-    EXPECT_FALSE(model.differsFromSaved());
+    EXPECT_FALSE(model.differsFromSavedText());
 }
 
 } // namespace
@@ -123,16 +123,16 @@ TEST(SavedText, HeldTextBecomesTheSavedTextOnceWritten)
             else
                 model.undo();
         }
-        ASSERT_TRUE(model.heldSaved()) << "round " << round;
+        ASSERT_TRUE(model.takeWrittenText()) << "round " << round;
         ASSERT_EQ(model.savedText(), held) << "round " << round;
-        ASSERT_EQ(model.differsFromSaved(), model.text() != held) << "round " << round;
+        ASSERT_EQ(model.differsFromSavedText(), model.text() != held) << "round " << round;
     }
 
-    model.markSaved();
+    model.takeSavedText();
     const std::string saved = model.text();
     model.holdText();
     model.setText("autre chose");
-    EXPECT_FALSE(model.heldSaved());
+    EXPECT_FALSE(model.takeWrittenText());
     EXPECT_EQ(model.savedText(), saved);
 }
 

@@ -11,7 +11,7 @@
 // target's seeds are derived from it.
 
 #include "platform/model/ClassInfo.h"
-#include "tests/stream/StreamBytes.h"
+#include "tests/stream/TestWindowStreams.h"
 #include "tests/stream/fakes/FakeDialog.h"
 #include "tests/stream/fakes/FakeMenu.h"
 #include "tests/stream/fakes/FakeMenuItem.h"

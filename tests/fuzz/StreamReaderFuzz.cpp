@@ -7,7 +7,7 @@
 // two cannot drift apart.
 
 #include "tests/fuzz/FuzzOracle.h"
-#include "tests/stream/StreamBytes.h"
+#include "tests/stream/TestWindowStreams.h"
 #include "tests/stream/fakes/FakeWindow.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 #include "platform/model/ClassInfo.h"
-#include "tests/stream/StreamBytes.h"
+#include "tests/stream/TestWindowStreams.h"
 #include "tests/stream/fakes/FakeDialog.h"
 #include "tests/stream/fakes/FakeMenu.h"
 #include "tests/stream/fakes/FakeMenuItem.h"

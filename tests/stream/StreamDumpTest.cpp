@@ -1,5 +1,5 @@
 #include "stream/StreamDump.h"
-#include "tests/stream/StreamBytes.h"
+#include "tests/stream/TestWindowStreams.h"
 
 #include <gtest/gtest.h>
 

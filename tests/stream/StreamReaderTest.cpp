@@ -5,7 +5,7 @@
 #include "platform/model/WindowList.h"
 #include "stream/ReadError.h"
 #include "stream/ReadMessages.h"
-#include "tests/stream/StreamBytes.h"
+#include "tests/stream/TestWindowStreams.h"
 #include "tests/stream/fakes/FakeDialog.h"
 #include "tests/stream/fakes/FakeMenu.h"
 #include "tests/stream/fakes/FakeMenuItem.h"

@@ -3,7 +3,7 @@
 #include "platform/model/ClassInfo.h"
 #include "platform/model/Enumerations.h"
 #include "platform/model/IdentTables.h"
-#include "tests/stream/StreamBytes.h"
+#include "tests/stream/TestWindowStreams.h"
 #include "tests/stream/fakes/FakeDialog.h"
 #include "tests/stream/fakes/FakeMenu.h"
 #include "tests/stream/fakes/FakeMenuItem.h"

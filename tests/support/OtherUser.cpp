@@ -6,12 +6,17 @@
 
 namespace velmora::test {
 
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
 int inChild(const std::function<int()>& body, bool asOtherUser)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         ::alarm(10);
-        if (asOtherUser && ::geteuid() == 0 &&
+        if (asOtherUser && runningAsRoot() &&
             (::setgroups(0, nullptr) != 0 || ::setgid(otherGroup) != 0 || ::setuid(otherUser) != 0))
             ::_exit(couldNotSwitchUser);
         int code = 97;

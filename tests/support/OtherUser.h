@@ -14,6 +14,10 @@ constexpr gid_t otherGroup = 65534;
 constexpr int couldNotSwitchUser = 99;
 constexpr int childKilled = 98;
 
+// Whether the test runs as the superuser, whom permission bits do not bind:
+// the one test of it in the suite.
+bool runningAsRoot();
+
 // Runs `body` in a child process and returns its exit code (96 for an
 // exception). With `asOtherUser`, a root test runs it as otherUser, so that
 // permission bits bind it as they bind a person; a test that is not root

@@ -1,6 +1,7 @@
 #include "tests/support/ScratchFolder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/mount.h>
@@ -11,7 +12,8 @@ namespace velmora::test {
 
 ScratchFolder::ScratchFolder()
 {
-    std::string pattern = "/tmp/velmora-test-XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/velmora-test-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a scratch folder");
     m_path = pattern;
@@ -59,11 +61,6 @@ unsigned permissionsOf(const std::string& path)
     if (::stat(path.c_str(), &status) != 0)
         throw std::runtime_error("cannot stat " + path);
     return status.st_mode & 07777u;
-}
-
-bool runningAsRoot()
-{
-    return ::geteuid() == 0;
 }
 
 } // namespace velmora::test

@@ -47,6 +47,5 @@ private:
 };
 
 unsigned permissionsOf(const std::string& path);
-bool runningAsRoot();
 
 } // namespace velmora::test

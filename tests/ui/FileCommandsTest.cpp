@@ -6,6 +6,7 @@
 
 #include "core/DocumentNames.h"
 #include "platform/model/ShortCut.h"
+#include "platform/widgets/qt/ShortCutKeys.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TMainMenu.h"
 #include "platform/widgets/TOpenDialog.h"

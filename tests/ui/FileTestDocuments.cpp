@@ -4,12 +4,13 @@
 
 #include "FileTestWindow.h"
 
-#include "core/LineEnds.h"
+#include "platform/edit/LineEnds.h"
 #include "platform/io/FileErrors.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TOpenDialog.h"
 #include "platform/widgets/qt/EditView.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/DocumentFiles.h"
 
@@ -168,9 +169,6 @@ TEST_F(DocumentFiles, AFolderOrAnUnreadableFileIsRefused)
         {"named pipe with a silent writer", path("tube-ouvert"), notRegular},
         {"device", "/dev/zero", notRegular},
     };
-    // The superuser reads whatever the permissions say.
-    if (::geteuid() != 0)
-        cases.push_back({"no permission", path("secret.txt"), platform::systemReason(EACCES)});
 
     type("Gard\xE9");
     for (const Case& c : cases) {
@@ -184,6 +182,25 @@ TEST_F(DocumentFiles, AFolderOrAnUnreadableFileIsRefused)
         EXPECT_EQ(m_form->Memo1->text(), "Gard\xE9");
     }
     ::close(writer);
+
+    // The superuser reads whatever the permissions say: the file the person
+    // may not read is tried by another user, in a child process (0: refused
+    // as it should be, the memo untouched).
+    const std::string secret = path("secret.txt");
+    ::chmod(m_folder.c_str(), 0755);
+    const int refused = velmora::test::inChild(
+        [&] {
+            try {
+                ui::loadDocument(*m_form->Memo1, secret);
+                return 1;
+            } catch (const platform::FileOpenError& e) {
+                const bool right = e.message() == "Cannot open file \"" + secret + "\". " +
+                                                       platform::systemReason(EACCES);
+                return right && m_form->Memo1->text() == "Gard\xE9" ? 0 : 2;
+            }
+        },
+        true);
+    EXPECT_EQ(refused, 0) << "1: loaded, 2: another message or text";
 }
 
 // The kernel's files report no size: they are read without waiting, what
@@ -335,7 +352,7 @@ TEST_F(DocumentFiles, ALargeFileLoadsInStepsToTheSameEnd)
         file[boundary] = '\n';
     }
     writeFile(path("grand.txt"), file);
-    const std::string expected = core::normalizeToCrLf(file);
+    const std::string expected = platform::edit::normalizeLineEnds(file);
 
     auto& edit = editOf(*m_form->Memo1);
     // A saved document with a selection before the load.
@@ -359,7 +376,7 @@ TEST_F(DocumentFiles, ALargeFileLoadsInStepsToTheSameEnd)
 // Sets the progress box's delay for one test.
 struct ProgressDelay {
     explicit ProgressDelay(std::chrono::milliseconds delay) { ui::setProgressDelay(delay); }
-    ~ProgressDelay() { ui::setProgressDelay(std::chrono::milliseconds(333)); }
+    ~ProgressDelay() { ui::setProgressDelay(ui::defaultProgressDelay); }
 };
 
 // Presses the progress box's "Annuler" as soon as the box shows.

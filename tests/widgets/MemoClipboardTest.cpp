@@ -100,6 +100,33 @@ TEST(MemoClipboard, CopyCarriesTheExactCharactersAndPasteGivesTheBytesBack)
     }
 }
 
+// A copy holds the text as it was when copied, whatever is edited after it,
+// in this memo or pasted into another; a text another program puts on the
+// clipboard afterwards is what the next paste takes.
+TEST(MemoClipboard, APasteTakesTheTextAsCopiedUntilTheClipboardChanges)
+{
+    ShownMemo from;
+    const std::string copied("un\r\n\x81\0\xA0", 7);
+    from.memo.setText(copied + "reste");
+    from.memo.select(0, copied.size());
+    key(from.memo, Qt::Key_C, Qt::ControlModifier);
+    // Typed over the copied range, then the whole text replaced.
+    typeCharacter(from.memo, QStringLiteral("z"));
+    from.memo.setText("autre");
+    key(from.memo, Qt::Key_End, Qt::ControlModifier);
+    key(from.memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(from.memo.text(), "autre" + copied);
+
+    ShownMemo to;
+    key(to.memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(to.memo.text(), copied);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(u"un\n\u0081\u0000\u00A0", 6));
+
+    QApplication::clipboard()->setText(QString::fromUtf16(u"\u00E9t\u00E9"));
+    key(to.memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(to.memo.text(), copied + "\xE9t\xE9");
+}
+
 // The memo's own copy command carries the same as the key.
 TEST(MemoClipboard, CopyCommandCarriesNoBreakSpaces)
 {
@@ -163,6 +190,12 @@ TEST(MemoCapacity, AnEditPastItIsRefusedWithTheMessageAndChangesNothing)
                  if (action->text() == QStringLiteral("C&oller"))
                      action->trigger();
              }
+         }},
+        {"ctrl+v of the memo's own copy", [](TMemo& memo) {
+             memo.select(0, 3);
+             key(memo, Qt::Key_C, Qt::ControlModifier);
+             memo.select(3, 3);
+             key(memo, Qt::Key_V, Qt::ControlModifier);
          }},
         {"a typed key", [](TMemo& memo) { typeCharacter(memo, QStringLiteral("z")); }},
         {"an input method's commit", [](TMemo& memo) { commitThroughInputMethod(memo, QStringLiteral("zz")); }},

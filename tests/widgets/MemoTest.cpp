@@ -392,7 +392,7 @@ TEST(MemoLines, WrappedLinesFitTheWidthAsTheFontMeasuresThem)
     const std::vector<std::string> lines = shown.memo.lineTexts();
     ASSERT_GT(lines.size(), 5u);
     const QFontMetricsF metrics(shown.edit()->font());
-    const double width = shown.edit()->viewport()->width() - 8;
+    const double width = shown.edit()->viewport()->width() - 2 * EditView::margin;
     const auto measured = [&](std::string text) {
         while (!text.empty() && text.back() == ' ')
             text.pop_back();

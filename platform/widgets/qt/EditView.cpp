@@ -25,13 +25,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <thread>
 
 namespace velmora::platform {
 
 namespace {
 
-// The room between the viewport's edges and the text.
-constexpr int margin = 4;
 constexpr int caretWidth = 1;
 // The size of the hex digits in a byte's sign against the text's.
 constexpr double signScale = 0.6;
@@ -132,6 +131,81 @@ private:
     std::optional<QString> m_text;
 };
 
+namespace {
+
+// What the clipboard holds after a copy or a cut from a view: the selected
+// bytes as they stood at the copy. The window only freezes the text (nothing
+// is copied then); a thread of the object's own copies the selected bytes out
+// of the frozen text while editing goes on. They are made into text only
+// when another program asks for it; a paste of ours from the object takes
+// the bytes as they are, so neither the copy nor the paste converts the text
+// through the toolkit's characters.
+class ClipboardBytes : public QMimeData {
+public:
+    ClipboardBytes(edit::EditModel& model, std::size_t from, std::size_t to)
+        : m_frozen(model.freeze()), m_taking([this, from, to] { take(from, to); })
+    {
+    }
+    ~ClipboardBytes() override
+    {
+        m_frozen->cancel();
+        finish();
+    }
+
+    // Waits for the copy when it is not done yet.
+    const std::string& bytes() const
+    {
+        finish();
+        return m_bytes;
+    }
+
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (type != QLatin1String("text/plain"))
+            return {};
+        if (!m_text)
+            m_text = clipboardText(bytes());
+        return *m_text;
+    }
+
+private:
+    // On the object's thread.
+    void take(std::size_t from, std::size_t to)
+    {
+        m_bytes.reserve(to - from);
+        std::size_t at = 0;
+        m_frozen->read([&](std::string_view piece) {
+            const std::size_t a = std::clamp(from, at, at + piece.size());
+            const std::size_t b = std::clamp(to, at, at + piece.size());
+            m_bytes.append(piece.substr(a - at, b - a));
+            at += piece.size();
+            return at < to;
+        });
+        // The window lets the frozen text go as soon as it gets to it: kept,
+        // it would keep an array the buffer gives up.
+        QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
+    }
+    // On the window's thread: the copy is over, and the buffer stops telling
+    // the frozen text of its edits.
+    void finish() const
+    {
+        if (m_taking.joinable())
+            m_taking.join();
+        m_frozen->detach();
+    }
+
+    std::shared_ptr<edit::FrozenText> m_frozen;
+    std::string m_bytes;
+    mutable std::thread m_taking;
+    mutable std::optional<QString> m_text;
+};
+
+} // namespace
+
 EditView::EditView(QWidget* parent) : QAbstractScrollArea(parent)
 {
     installEditViewAccessibility();
@@ -205,7 +279,7 @@ void EditView::cut()
 void EditView::copy()
 {
     if (m_model.hasSelection())
-        QApplication::clipboard()->setText(clipboardText(m_model.selectedText()));
+        QApplication::clipboard()->setMimeData(new ClipboardBytes(m_model, m_model.selectionStart(), m_model.selectionEnd()));
 }
 
 void EditView::paste()
@@ -215,9 +289,13 @@ void EditView::paste()
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText())
         return;
-    // Only the plain text enters, reduced to the code page ("?" for what it
-    // lacks, the sign of a zero byte included).
-    m_model.replaceSelection(fromQString(data->text()));
+    // Bytes copied from a view of this program enter as they are; any other
+    // text enters as plain text only, reduced to the code page ("?" for what
+    // it lacks, the sign of a zero byte included).
+    if (const auto* own = dynamic_cast<const ClipboardBytes*>(data))
+        m_model.replaceSelection(own->bytes());
+    else
+        m_model.replaceSelection(fromQString(data->text()));
     caretMoved();
 }
 

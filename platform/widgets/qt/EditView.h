@@ -31,6 +31,9 @@ class EditView : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
+    // The room between the viewport's edges and the text, in pixels.
+    static constexpr int margin = 4;
+
     explicit EditView(QWidget* parent = nullptr);
     ~EditView() override;
 

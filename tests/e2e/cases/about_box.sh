@@ -3,8 +3,6 @@
 # Scribane" hides the main window and shows the box with its two Arabic
 # lines; OK brings the main window back.
 
-ABOUT_TITLE='A propos de Scribane'
-
 about_box() {
     local about
     # Alt+F opens "&Fichier"; Left goes round to the last menu, "&?", whose

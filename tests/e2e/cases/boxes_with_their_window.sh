@@ -4,8 +4,6 @@
 # brings the prompt back, still answering its keys. Ctrl+G with the
 # go-to-line window already shown brings it to the front with the keyboard.
 
-GOTO_TITLE='Attiender la ligne'
-
 # Prints the ICCCM state (Normal, Iconic) of window WID.
 icccm_state() {
     x xprop -id "$1" WM_STATE | sed -n 's/.*window state: *//p'
@@ -48,9 +46,11 @@ boxes_with_their_window() {
     window=$(wait_window "$GOTO_TITLE")
     focus "$E2E_WINDOW"
     key ctrl+g
-    sleep 0.3
-    active=$(x xdotool getactivewindow)
-    ((active == window)) || fail "Ctrl+G left window $active active, not the go-to-line window $window"
+    local deadline=$((SECONDS + 5))
+    until active=$(x xdotool getactivewindow) && ((active == window)); do
+        ((SECONDS < deadline)) || fail "Ctrl+G left window $active active, not the go-to-line window $window"
+        sleep 0.05
+    done
     screenshot goto_line_front.png
     key Escape
     wait_gone "$GOTO_TITLE"

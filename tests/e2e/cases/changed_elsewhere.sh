@@ -5,8 +5,6 @@
 # question writes the document at its old path, and the quit that follows
 # asks nothing.
 
-OPEN_TITLE='Ouvrir'
-
 prepare_case() {
     mkdir -p "$E2E_WORK/docs"
     printf 'Premier' >"$E2E_WORK/docs/note.txt"
@@ -20,13 +18,8 @@ choose_save() {
 }
 
 changed_elsewhere() {
-    local dialog box file=$E2E_WORK/docs/note.txt
-    key ctrl+o
-    dialog=$(wait_window "$OPEN_TITLE")
-    focus "$dialog"
-    key ctrl+a
-    type_text "$file"
-    key Return
+    local box file=$E2E_WORK/docs/note.txt
+    open_file "$file"
     wait_window 'note.txt - Scribane' >/dev/null
     focus "$E2E_WINDOW"
     key ctrl+End
@@ -48,7 +41,8 @@ changed_elsewhere() {
     focus "$box"
     key y
     wait_gone Scribane
-    [[ $(cat "$file") == 'Premier et second' ]] || fail "Yes left \"$(cat "$file" 2>&1)\" at the old path"
+    # The save writes in the background: the file comes a moment later.
+    expect_file "$file" 'Premier et second'
 
     focus "$E2E_WINDOW"
     key alt+f

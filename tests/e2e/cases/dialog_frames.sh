@@ -6,9 +6,6 @@
 # NOTE: openbox keeps a minimise button on every normal or dialog window
 # whatever the hints say; the hints are what the program can give.
 
-GOTO_TITLE='Attiender la ligne'
-ABOUT_TITLE='A propos de Scribane'
-
 # Prints the actions the window manager allows on window WID, one a line,
 # without their _NET_WM_ACTION_ prefix.
 allowed_actions() {

@@ -34,14 +34,9 @@ drafts_after_kill() {
     focus "$(wait_window 'Scribane')"
     screenshot close_asks.png
     key y
-    focus "$(wait_window 'Enregistrer sous')"
-    key ctrl+a
-    type_text "$E2E_WORK/repris.txt"
-    key Return
-    wait_gone 'Enregistrer sous'
-    wait_file "$E2E_WORK/repris.txt"
-    cmp -s "$E2E_WORK/repris.txt" <(printf 'tape avant la panne\r\nseconde ligne') ||
-        fail "the text taken back is $(od -An -c "$E2E_WORK/repris.txt" | tr -s ' ')"
+    answer_dialog "$SAVE_TITLE" "$E2E_WORK/repris.txt" >/dev/null
+    wait_gone "$SAVE_TITLE"
+    expect_file "$E2E_WORK/repris.txt" $'tape avant la panne\r\nseconde ligne'
     focus "$E2E_WINDOW"
     key alt+f
     key q

@@ -7,29 +7,24 @@
 # the next time, Non puts it aside in a file that holds it, and the start
 # goes on as usual.
 
-OPEN_TITLE='Ouvrir'
-
 prepare_case() {
     printf 'un\0deux\xA0\r\n' >"$E2E_WORK/doc.txt"
 }
 
-# Opens FILE through the open dialog.
-open_file() {
-    key ctrl+o
-    focus "$(wait_window "$OPEN_TITLE")"
-    key ctrl+a
-    type_text "$1"
-    key Return
-    wait_gone "$OPEN_TITLE"
-}
-
-# The one box the start asks with, its text checked in the screenshot NAME.
+# The one box the start asks with, its text checked in the screenshot NAME;
+# after Non, the box that tells where the text went, in NAME's kept_ twin.
 answer_offer() {
     local box
     box=$(wait_window 'Scribane' 10)
     screenshot "$2"
     focus "$box"
     key "$1"
+    if [[ $1 == n ]]; then
+        box=$(wait_window 'Scribane')
+        screenshot "kept_$2"
+        focus "$box"
+        key Return
+    fi
     wait_gone 'Scribane'
 }
 
@@ -54,12 +49,16 @@ drafts_after_sigterm() {
     screenshot taken_back.png
     # Saved under another name, the text is the one that was on screen.
     save_as "$E2E_WORK/back.txt"
+    # (A shell string cannot hold the zero byte: printf writes it.)
     wait_file "$E2E_WORK/back.txt"
     cmp -s "$E2E_WORK/back.txt" <(printf 'un\0deux\xA0\r\ntrois quatre') ||
         fail "the text taken back is $(od -An -c "$E2E_WORK/back.txt" | tr -s ' ')"
     # Saved: the draft is gone, and the run ends without a question.
-    sleep 0.5
-    compgen -G "$drafts/*.draft" >/dev/null && fail "a draft is left after the save: $(ls "$drafts")"
+    local deadline=$((SECONDS + 5))
+    while compgen -G "$drafts/*.draft" >/dev/null; do
+        ((SECONDS < deadline)) || fail "a draft is left after the save: $(ls "$drafts")"
+        sleep 0.05
+    done
     key alt+f
     key q
     expect_exit 0 10
@@ -70,7 +69,6 @@ drafts_after_sigterm() {
     E2E_WINDOW=$(wait_window 'doc.txt - Scribane' 10)
     focus "$E2E_WINDOW"
     type_text 'garde pour plus tard'
-    sleep 0.5
     # SIGHUP (the terminal closed) is the same end.
     kill -HUP "$E2E_PID"
     expect_exit 0 10

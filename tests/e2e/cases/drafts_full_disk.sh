@@ -3,8 +3,6 @@
 # error box, the editing goes on, and later failures say nothing more. Needs
 # a small file system of its own, so it runs only where it may mount one.
 
-OPEN_TITLE='Ouvrir'
-
 prepare_case() {
     head -c 200000 /dev/zero | tr '\0' 'a' >"$E2E_WORK/grand.txt"
     mkdir -p "$E2E_WORK/Drafts"
@@ -18,12 +16,7 @@ drafts_full_disk() {
     if [[ -n ${E2E_NO_MOUNT:-} ]]; then
         return 0
     fi
-    key ctrl+o
-    focus "$(wait_window "$OPEN_TITLE")"
-    key ctrl+a
-    type_text "$E2E_WORK/grand.txt"
-    key Return
-    wait_gone "$OPEN_TITLE"
+    open_file "$E2E_WORK/grand.txt"
     E2E_WINDOW=$(wait_window 'grand.txt - Scribane')
     focus "$E2E_WINDOW"
     type_text 'x'

@@ -8,6 +8,7 @@ drafts_window_destroyed() {
     x xdotool windowclose "$E2E_WINDOW" || fail "xdotool windowclose failed"
     expect_exit 0 10
     compgen -G "$E2E_WORK/Drafts/*.draft" >/dev/null || fail "no draft after the window was destroyed"
+    compgen -G "$E2E_WORK/Drafts/*.lock" >/dev/null && fail "the ended run left its lock file: $(ls "$E2E_WORK/Drafts")"
     [[ -f $E2E_WORK/Preserve/TForm1.sav ]] || fail "no preservation file after the window was destroyed"
 
     start_editor

@@ -13,13 +13,14 @@ edit_control() {
     type_text 'te'
 
     key ctrl+Home shift+ctrl+Right
-    # Cut is enabled by the next tick of the selection watch.
+    # Cut is enabled by the next tick of the selection watch, a timer of a
+    # second that nothing outside the program can see: one period and a half.
     sleep 1.5
     key ctrl+x End ctrl+v
 
     # The context menu of the control, over the document.
     x xdotool mousemove --window "$E2E_WINDOW" 300 200 click 3
-    sleep 0.5
+    settle
     screenshot context_menu.png
     key Escape
 

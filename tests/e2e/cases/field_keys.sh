@@ -5,8 +5,6 @@
 # nothing; in the go-to-line field it types nothing either. What the windows
 # end up holding is read back from the preservation file.
 
-GOTO_TITLE='Attiender la ligne'
-
 # Prints the entries of the record named NAME in the dump of FILE.
 record_entries() {
     "$E2E_STREAM_TOOL" dump "$1" | awk -v name="\"$2\"" '
@@ -64,9 +62,7 @@ field_keys() {
     key shift+Tab alt+z alt+x
     type_text '1'
     key Return
-    sleep 0.5
-    ! x xdotool search --onlyvisible --name '^Scribane$' >/dev/null 2>&1 ||
-        fail "the go-to-line field did not hold 1 alone: a box came up"
+    expect_no_window Scribane 1
     focus "$window"
     key Escape
     wait_gone "$GOTO_TITLE"

@@ -3,8 +3,6 @@
 # one past the end is reported in French, and a text that is no number gets
 # the conversion error.
 
-GOTO_TITLE='Attiender la ligne'
-
 # Empties the go-to-line field and types TEXT into it, then presses Enter.
 go_to() {
     focus "$1"

@@ -4,34 +4,6 @@
 # failed command from a shortcut run once, and Alt+F opening "&Fichier"
 # every time although "&Format" takes the same letter.
 
-OPEN_TITLE='Ouvrir'
-SAVE_TITLE='Enregistrer sous'
-
-# Fails when a window named TITLE shows up within SECONDS seconds.
-expect_no_window() {
-    local title=$1 seconds=$2 deadline
-    deadline=$((SECONDS + seconds))
-    while ((SECONDS < deadline)); do
-        if x xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; then
-            fail "a window \"$title\" came up"
-        fi
-        sleep 0.1
-    done
-}
-
-
-# Runs KEYS in the save dialog of a Ctrl+S: the whole name replaced by PATH.
-save_as() {
-    local dialog
-    focus "$E2E_WINDOW"
-    key ctrl+s
-    dialog=$(wait_window "$SAVE_TITLE")
-    focus "$dialog"
-    key ctrl+a
-    type_text "$1"
-    key Return
-}
-
 # Alt+F, then New: the save prompt comes for a modified document.
 prompt_on_new() {
     local box
@@ -48,9 +20,7 @@ keyboard() {
     # A named document, saved, then changed.
     type_text 'abc'
     save_as "$target"
-    wait_gone "$SAVE_TITLE"
-    wait_file "$target"
-    [[ $(cat "$target") == abc ]] || fail "the first save wrote \"$(cat "$target")\""
+    expect_file "$target" abc
     focus "$E2E_WINDOW"
     type_text 'def'
 
@@ -72,10 +42,7 @@ keyboard() {
     # come back after the error box.
     focus "$E2E_WINDOW"
     key ctrl+o
-    focus "$(wait_window "$OPEN_TITLE")"
-    key ctrl+a
-    type_text "$E2E_WORK/absent.txt"
-    key Return
+    answer_dialog "$OPEN_TITLE" "$E2E_WORK/absent.txt" >/dev/null
     box=$(wait_window Scribane)
     screenshot open_error.png
     focus "$box"
@@ -84,7 +51,9 @@ keyboard() {
     expect_no_window "$OPEN_TITLE" 2
 
     # The same for a save into a folder that does not exist.
-    save_as "$E2E_WORK/nulle/part.txt"
+    focus "$E2E_WINDOW"
+    key ctrl+s
+    answer_dialog "$SAVE_TITLE" "$E2E_WORK/nulle/part.txt" >/dev/null
     box=$(wait_window Scribane)
     focus "$box"
     key Return

@@ -31,7 +31,6 @@ menu_bar_key() {
 
     focus "$E2E_WINDOW"
     key F10
-    sleep 0.3
     screenshot menu_open.png
     key q
     expect_exit 0 10

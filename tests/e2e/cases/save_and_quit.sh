@@ -4,33 +4,26 @@
 # and Fichier > Quitter ends the run without a question, since nothing is
 # left unsaved.
 
-SAVE_TITLE='Enregistrer sous'
-
 save_and_quit() {
-    local dialog target expected
+    local target expected
     type_text 'Bonjour,'
     key Return
     type_text 'ceci est une lettre.'
 
-    # Ctrl+S is Save As: the save dialog comes even for a new document.
+    # Ctrl+S is Save As: the save dialog comes even for a new document. The
+    # name field proposes the start of the text; a person selects it all and
+    # types the path over it.
     key ctrl+s
-    dialog=$(wait_window "$SAVE_TITLE")
-    focus "$dialog"
+    focus "$(wait_window "$SAVE_TITLE")"
     screenshot save_dialog.png
-    # The name field proposes the start of the text; a person selects it all
-    # and types the path over it.
     target=$E2E_WORK/lettre
-    key ctrl+a
-    type_text "$target"
-    key Return
+    answer_dialog "$SAVE_TITLE" "$target" >/dev/null
     wait_gone "$SAVE_TITLE"
     wait_file "$target.txt"
 
-    [[ -f $target.txt ]] || fail "no file $target.txt after saving (folder: $(ls "$E2E_WORK"))"
     [[ ! -e $target ]] || fail "the file was written as $target, without .txt"
     expected=$'Bonjour,\r\nceci est une lettre.'
-    cmp -s "$target.txt" <(printf '%s' "$expected") ||
-        fail "the file holds $(od -An -c "$target.txt" | tr -s ' '), expected CR LF between the lines"
+    expect_file "$target.txt" "$expected"
     # Saving leaves the title as it was.
     [[ $(window_name "$E2E_WINDOW") == "$UNTITLED_TITLE" ]] ||
         fail "the title became \"$(window_name "$E2E_WINDOW")\" after saving"

@@ -4,8 +4,6 @@
 # that is written, lettre.txt. No, the default, goes back to the dialog and
 # leaves the file as it was; Yes replaces it, and no file "lettre" appears.
 
-SAVE_TITLE='Enregistrer sous'
-
 prepare_case() {
     mkdir -p "$E2E_WORK/docs"
     printf 'Ancien' >"$E2E_WORK/docs/lettre.txt"
@@ -25,11 +23,7 @@ save_as_replace() {
     local dialog target=$E2E_WORK/docs/lettre
     type_text 'Nouveau'
     key ctrl+s
-    dialog=$(wait_window "$SAVE_TITLE")
-    focus "$dialog"
-    key ctrl+a
-    type_text "$target"
-    key Return
+    dialog=$(answer_dialog "$SAVE_TITLE" "$target")
     # The question is captioned as its dialog is: two windows of that name.
     wait_window_count "$SAVE_TITLE" 2
     screenshot replace_question.png
@@ -42,6 +36,6 @@ save_as_replace() {
     wait_window_count "$SAVE_TITLE" 2
     key alt+o
     wait_gone "$SAVE_TITLE"
-    [[ $(cat "$target.txt") == Nouveau ]] || fail "Yes left lettre.txt holding \"$(cat "$target.txt")\""
+    expect_file "$target.txt" Nouveau
     [[ ! -e $target ]] || fail "a file \"lettre\" was written beside lettre.txt"
 }

@@ -3,9 +3,6 @@
 # go-to-line window, the About box and the main window around it, the find
 # and replace dialogs.
 
-GOTO_TITLE='Attiender la ligne'
-ABOUT_TITLE='A propos de Scribane'
-
 # Fails unless window WID's settled frame is FRAME; WHAT names the window.
 expect_frame() {
     local wid=$1 frame=$2 what=$3 now

@@ -5,8 +5,6 @@
 # never writes, is refused at once with a clear message; /proc/cpuinfo, which
 # reports no size, opens with what it holds. The window answers all along.
 
-OPEN_TITLE='Ouvrir'
-
 prepare_case() {
     mkdir -p "$E2E_WORK/docs"
     mkfifo "$E2E_WORK/docs/tube"
@@ -20,11 +18,9 @@ prepare_case() {
 # Opens the open dialog and types PATH into its name field; Enter when the
 # second argument is "enter".
 open_dialog_with() {
-    local dialog
     focus "$E2E_WINDOW"
     key ctrl+o
-    dialog=$(wait_window "$OPEN_TITLE")
-    focus "$dialog"
+    focus "$(wait_window "$OPEN_TITLE")"
     key ctrl+a
     type_text "$1"
     [[ ${2:-} != enter ]] || key Return

@@ -8,9 +8,6 @@
 screen_size=2560x1024
 readonly RIGHT_MONITOR_LEFT=1280 RIGHT_MONITOR_CENTRE_X=1920 MONITOR_CENTRE_Y=512
 
-GOTO_TITLE='Attiender la ligne'
-ABOUT_TITLE='A propos de Scribane'
-
 prepare_display() {
     x xrandr --setmonitor left 1280/338x1024/270+0+0 screen >/dev/null || fail "cannot set the left monitor"
     x xrandr --setmonitor right 1280/338x1024/270+1280+0 none >/dev/null || fail "cannot set the right monitor"

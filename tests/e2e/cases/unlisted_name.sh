@@ -5,8 +5,6 @@
 # it opens, the title reads "café.txt - Scribane", and Save writes it back
 # under its own name.
 
-OPEN_TITLE='Ouvrir'
-
 prepare_case() {
     mkdir -p "$E2E_WORK/docs"
     printf 'Menu du jour' >"$E2E_WORK/docs/caf"$'\xE9'".txt"
@@ -14,15 +12,10 @@ prepare_case() {
 }
 
 unlisted_name() {
-    local dialog file=$E2E_WORK/docs/caf$'\xE9'.txt
-    key ctrl+o
-    dialog=$(wait_window "$OPEN_TITLE")
-    focus "$dialog"
-    key ctrl+a
+    local file=$E2E_WORK/docs/caf$'\xE9'.txt
     # The folder typed and Enter: the dialog goes there.
-    type_text "$E2E_WORK/docs/"
-    key Return
-    sleep 0.5
+    key ctrl+o
+    answer_dialog "$OPEN_TITLE" "$E2E_WORK/docs/" >/dev/null
     screenshot unlisted_shown.png
     # Alt+U goes to the list of such names, Enter opens the one there.
     key alt+u
@@ -36,8 +29,7 @@ unlisted_name() {
     type_text ' et du soir'
     key alt+f
     key e
-    sleep 0.5
-    [[ $(cat "$file") == 'Menu du jour et du soir' ]] || fail "Save left \"$(cat "$file")\" in the file"
+    expect_file "$file" 'Menu du jour et du soir'
     [[ $(ls "$E2E_WORK/docs" | wc -l) == 2 ]] || fail "the folder holds $(ls "$E2E_WORK/docs" | od -c)"
 
     key alt+f

@@ -1,4 +1,4 @@
-#include "core/LineEnds.h"
+#include "platform/edit/LineEnds.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-using velmora::core::normalizeToCrLf;
+using velmora::platform::edit::normalizeLineEnds;
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(LineEnds, Table)
         {"\x85\xFF\x0B\x0C", "\x85\xFF\x0B\x0C"}, // and so do other breaks of other systems
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(normalizeToCrLf(text), expected) << testing::PrintToString(text);
+        EXPECT_EQ(normalizeLineEnds(text), expected) << testing::PrintToString(text);
 }
 
 // Random mixes of line-end bytes catch a scan that loses its place after a
@@ -64,7 +64,7 @@ TEST(LineEnds, AgreesWithTheByteByByteRule)
         std::string text(random() % 40, ' ');
         for (char& c : text)
             c = alphabet[random() % 4];
-        ASSERT_EQ(normalizeToCrLf(text), reference(text)) << testing::PrintToString(text);
+        ASSERT_EQ(normalizeLineEnds(text), reference(text)) << testing::PrintToString(text);
     }
 }
 
@@ -73,7 +73,7 @@ TEST(LineEnds, LargeUnixText)
     std::string text;
     for (int line = 0; line < 100000; ++line)
         text += "une ligne de texte ordinaire\n";
-    const std::string result = normalizeToCrLf(text);
+    const std::string result = normalizeLineEnds(text);
     EXPECT_EQ(result.size(), text.size() + 100000);
     EXPECT_EQ(result, reference(text));
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace velmora::bench {
+
+// The floor of every open figure: the least any editor does before it can
+// show a file, read here in one go: the file's bytes read, their line ends
+// made uniform, decoded to UTF-16. Returns the number of characters.
+std::size_t floorWork(const std::string& file);
+
+// Answers the open dialog that `open` brings up as a person does: types
+// `file` into its name field and presses Enter, once. `atEnter` runs just
+// before Enter is pressed (to note the time, start a watch). Returns once
+// `open` has returned; false when no dialog came.
+bool openThroughDialog(const std::function<void()>& open, const std::string& file,
+                       const std::function<void()>& atEnter);
+
+// A new folder of its own under TMPDIR (/tmp when unset), named
+// velmora-NAME.XXXXXX; empty when it cannot be made.
+std::string temporaryFolder(const std::string& name);
+
+} // namespace velmora::bench
