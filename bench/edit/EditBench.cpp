@@ -56,6 +56,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -168,7 +169,10 @@ std::pair<double, double> keyToPaint(platform::EditView& view, int count)
     return {times[times.size() / 2], times.back()};
 }
 
-int measureOpen(int argc, char** argv, const std::string& file, bool everything)
+// Runs `measure` on a shown main window of a program folder of its own,
+// which is removed afterwards; the exit status is measure's, or 1 when the
+// folder could not be removed (2 when it could not be made).
+int inEditorWindow(int argc, char** argv, const std::function<int(ui::TForm1&)>& measure)
 {
     Program program(argc, argv);
     const std::string programFolder = bench::temporaryFolder("edit-bench");
@@ -181,6 +185,20 @@ int measureOpen(int argc, char** argv, const std::string& file, bool everything)
         form.doCreate();
         form.setBounds(0, 0, windowWidth, windowHeight);
         form.show();
+        status = measure(form);
+        form.hide();
+        ui::Form1 = nullptr;
+    }
+    const std::string cleanup = std::string("rm -rf '") + programFolder + "'";
+    if (std::system(cleanup.c_str()) != 0)
+        status = 1;
+    return status;
+}
+
+int measureOpen(int argc, char** argv, const std::string& file, bool everything)
+{
+    return inEditorWindow(argc, argv, [&](ui::TForm1& form) {
+        int status = 0;
         untilIdle();
         auto& view = *qobject_cast<platform::EditView*>(form.Memo1->widget());
 
@@ -260,13 +278,8 @@ int measureOpen(int argc, char** argv, const std::string& file, bool everything)
             figures["plain_save_ms"] = plain;
         }
         report(figures);
-        form.hide();
-        ui::Form1 = nullptr;
-    }
-    const std::string cleanup = std::string("rm -rf '") + programFolder + "'";
-    if (std::system(cleanup.c_str()) != 0)
-        status = 1;
-    return status;
+        return status;
+    });
 }
 
 // Copy, cut and paste of the whole of `file` through the keys, each with
@@ -274,17 +287,8 @@ int measureOpen(int argc, char** argv, const std::string& file, bool everything)
 // floor of copying the text's bytes once.
 int measureClipboard(int argc, char** argv, const std::string& file)
 {
-    Program program(argc, argv);
-    char programFolder[] = "/tmp/velmora-edit-bench.XXXXXX";
-    if (!::mkdtemp(programFolder))
-        return 2;
-    int status = 0;
-    {
-        ui::TForm1 form(nullptr, std::string(programFolder) + "/");
-        ui::Form1 = &form;
-        form.doCreate();
-        form.setBounds(0, 0, windowWidth, windowHeight);
-        form.show();
+    return inEditorWindow(argc, argv, [&](ui::TForm1& form) {
+        int status = 0;
         form.Memo1->setText(platform::edit::normalizeLineEnds(platform::readFileBytes(file)));
         auto& view = *qobject_cast<platform::EditView*>(form.Memo1->widget());
         view.setFocus();
@@ -323,13 +327,8 @@ int measureClipboard(int argc, char** argv, const std::string& file)
         const std::string copy = before;
         figures["bytes_copy_ms"] = elapsedMs(copying);
         report(figures);
-        form.hide();
-        ui::Form1 = nullptr;
-    }
-    const std::string cleanup = std::string("rm -rf '") + programFolder + "'";
-    if (std::system(cleanup.c_str()) != 0)
-        status = 1;
-    return status;
+        return status;
+    });
 }
 
 // A run that ends with `file` in the memo: its end writes the preservation
