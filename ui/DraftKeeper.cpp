@@ -59,24 +59,13 @@ std::string runName()
     return name;
 }
 
-// Makes the file, empty and the owner's alone, where none is yet: the safe
-// writer keeps the permissions of the file it replaces. Returns whether it
-// made it.
-bool makePrivateFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
-
 // Writes the draft: the head, the frozen text, the checksum. Returns false
 // when the frozen text was cancelled part-way; the safe writer then drops
 // what it wrote and the earlier draft stays.
 bool writeDraftFile(const std::string& path, const std::string& head, platform::edit::FrozenText& text)
 {
-    platform::SafeFileWriter file(path);
+    // The draft holds unsaved text: the owner's alone, whatever stood there.
+    platform::SafeFileWriter file(path, platform::SafeFileWriter::Access::OwnerOnly);
     platform::ContentDigest checksum;
     checksum.add(head);
     bool refused = file.write(head.data(), head.size()) != head.size();
@@ -313,7 +302,6 @@ void DraftKeeper::writeDraft()
         written(std::make_exception_ptr(platform::FileCreateError(m_lockPath, errno)), 0);
         return;
     }
-    m_madeEmpty = makePrivateFile(m_draftPath);
     m_writing = m_form.Memo1->freezeText();
     const std::string head = draftHead(m_writing->size());
     const std::uint64_t generation = m_generation;
@@ -331,12 +319,9 @@ void DraftKeeper::written(std::exception_ptr failure, std::uint64_t generation)
         m_writing->detach();
     m_writing.reset();
     if (failure) {
-        // The draft that stood before stays; one this run made empty goes.
-        if (m_madeEmpty)
-            ::unlink(m_draftPath.c_str());
-        m_madeEmpty = false;
-        // Reported once, until a draft is written again: the person goes on
-        // editing meanwhile.
+        // The draft that stood before stays, and a failed first write leaves
+        // none. Reported once, until a draft is written again: the person
+        // goes on editing meanwhile.
         if (!m_failureShown && !m_ending) {
             m_failureShown = true;
             platform::runGuarded([failure] { std::rethrow_exception(failure); });
@@ -344,7 +329,6 @@ void DraftKeeper::written(std::exception_ptr failure, std::uint64_t generation)
     } else if (generation != 0) {
         m_onDisk = generation;
         m_failureShown = false;
-        m_madeEmpty = false;
     }
     if (m_removeWhenWritten) {
         m_removeWhenWritten = false;
@@ -365,7 +349,7 @@ void DraftKeeper::removeDraft()
         m_again = false;
         return;
     }
-    if (m_onDisk != 0 || m_madeEmpty)
+    if (m_onDisk != 0)
         ::unlink(m_draftPath.c_str());
     m_onDisk = 0;
 }
@@ -401,7 +385,6 @@ void DraftKeeper::keepDraft()
         return;
     // Written here and now: the run ends once this returns.
     try {
-        makePrivateFile(m_draftPath);
         std::shared_ptr<platform::edit::FrozenText> frozen = m_form.Memo1->freezeText();
         writeDraftFile(m_draftPath, draftHead(frozen->size()), *frozen);
         frozen->detach();
@@ -476,8 +459,7 @@ bool DraftKeeper::offer(const std::string& path)
     std::string aside;
     try {
         aside = keptPath(m_folder, name, "");
-        makePrivateFile(aside);
-        platform::writeFileSafely(aside, draft->text);
+        platform::writeFileSafely(aside, draft->text, platform::SafeFileWriter::Access::OwnerOnly);
         ::unlink(path.c_str());
     } catch (const platform::Error& e) {
         platform::showErrorBox(e.message());

@@ -84,8 +84,6 @@ private:
     bool m_removeWhenWritten = false;
     bool m_failureShown = false;
     bool m_ending = false;
-    // The draft file was made by this run's first write, which failed.
-    bool m_madeEmpty = false;
 };
 
 } // namespace velmora::ui
