@@ -434,16 +434,25 @@ pixel_at() {
 # client area's lower edge and its scroll bar along the right edge, where
 # the window's own background would show around a smaller memo.
 expect_memo_fills() {
-    local wid=$1 file=$2 c inside edge where
-    read -r -a c <<<"$(window_client "$wid")"
-    screenshot "$file"
+    local wid=$1 file=$2 c inside edge where missing deadline=$((SECONDS + 3))
     [[ $file == /* ]] || file=$E2E_OUT/$file
-    inside=$(pixel_at "$file" $((c[0] + 30)) $((c[1] + 60)))
-    for where in "$((c[0] + 30)) $((c[1] + c[3] - 1))" "$((c[0] + c[2] - 8)) $((c[1] + c[3] / 2))"; do
-        # shellcheck disable=SC2086
-        edge=$(pixel_at "$file" $where)
-        [[ $edge != "$inside" ]] ||
-            fail "the memo does not fill the client area ${c[*]}: the window's background at $where ($file)"
+    # The memo follows the window once the program has laid it out and
+    # painted it again: the check is taken again until then, three seconds
+    # at the most.
+    while :; do
+        read -r -a c <<<"$(window_client "$wid")"
+        screenshot "$file"
+        inside=$(pixel_at "$file" $((c[0] + 30)) $((c[1] + 60)))
+        missing=
+        for where in "$((c[0] + 30)) $((c[1] + c[3] - 1))" "$((c[0] + c[2] - 8)) $((c[1] + c[3] / 2))"; do
+            # shellcheck disable=SC2086
+            edge=$(pixel_at "$file" $where)
+            [[ $edge != "$inside" ]] || { missing=$where; break; }
+        done
+        [[ -n $missing ]] || return 0
+        ((SECONDS < deadline)) ||
+            fail "the memo does not fill the client area ${c[*]}: the window's background at $missing ($file)"
+        sleep 0.2
     done
 }
 
