@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontInfo>
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -71,6 +70,21 @@ QString clipboardText(std::string_view bytes)
 }
 
 bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
+
+// The bytes drawn as a box with their hex digits: the control characters
+// (tab aside) and the code page's unassigned places.
+const std::array<bool, 256>& signBytes()
+{
+    static const std::array<bool, 256> signs = [] {
+        std::array<bool, 256> table{};
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = edit::displayedCharacter(static_cast<unsigned char>(b));
+            table[static_cast<std::size_t>(b)] = b != '\t' && (b < 0x20 || b == 0x7F || (c >= 0x80 && c < 0xA0));
+        }
+        return table;
+    }();
+    return signs;
+}
 
 // A key's text is typed unless Ctrl or Alt alone is held with it: those
 // keys belong to shortcuts and the menu bar (Ctrl with Alt is AltGr on some
@@ -564,24 +578,23 @@ void EditView::timerEvent(QTimerEvent* event)
 
 void EditView::measureFont()
 {
-    const QFont f = font();
-    const QFontMetricsF metrics(f);
-    m_lineHeight = std::max(1, static_cast<int>(std::ceil(metrics.height())));
-    m_ascent = static_cast<int>(std::ceil(metrics.ascent()));
-    const FontMeasures& measures = fontMeasures(f);
+    // Every figure comes from the font's shared measures: a window of many
+    // views with one font measures it once.
+    const FontMeasures& measures = fontMeasures(font());
+    m_lineHeight = std::max(1, static_cast<int>(std::ceil(measures.height)));
+    m_ascent = static_cast<int>(std::ceil(measures.ascent));
     m_rawFont = measures.rawFont;
-    for (int b = 0; b < 256; ++b)
-        m_glyphs[static_cast<std::size_t>(b)] = drawnAsSign(static_cast<unsigned char>(b)) ? 0 : measures.glyphs[b];
-    m_underlineAt = std::max(1, qRound(metrics.underlinePos()));
-    m_strikeOutAt = std::max(1, qRound(metrics.strikeOutPos()));
-    m_decorationWidth = std::max(1, qRound(metrics.lineWidth()));
-    const double sign = signWidth(metrics);
+    const std::array<bool, 256>& signs = signBytes();
+    for (std::size_t b = 0; b < 256; ++b)
+        m_glyphs[b] = signs[b] ? 0 : measures.glyphs[b];
+    m_underlineAt = std::max(1, qRound(measures.underlinePos));
+    m_strikeOutAt = std::max(1, qRound(measures.strikeOutPos));
+    m_decorationWidth = std::max(1, qRound(measures.lineWidth));
+    const double sign = signWidth(measures.twoDigitsWidth);
     std::array<double, 256> widths{};
-    for (int b = 0; b < 256; ++b) {
-        const auto byte = static_cast<unsigned char>(b);
-        widths[byte] = drawnAsSign(byte) ? sign : measures.advances[byte];
-    }
-    m_model.display().setAdvances(edit::Advances(widths, metrics.averageCharWidth()));
+    for (std::size_t b = 0; b < 256; ++b)
+        widths[b] = signs[b] ? sign : measures.advances[b];
+    m_model.display().setAdvances(edit::Advances(widths, measures.averageCharWidth));
     forgetSigns();
     scrollBarsChanged();
 }
@@ -717,18 +730,12 @@ void EditView::paintText(QPaintEvent* event)
 // control characters but the tab, and the code page's unassigned places)
 // are drawn as a sign of their own: a small box with the byte's two hex
 // digits, so that any two of them look different.
-bool EditView::drawnAsSign(unsigned char byte)
-{
-    if (byte == '\t')
-        return false;
-    const char16_t c = edit::displayedCharacter(byte);
-    return byte < 0x20 || byte == 0x7F || (c >= 0x80 && c < 0xA0);
-}
+bool EditView::drawnAsSign(unsigned char byte) { return signBytes()[byte]; }
 
 // The sign's width: two digits of the small font and the box around them.
-double EditView::signWidth(const QFontMetricsF& metrics)
+double EditView::signWidth(double twoDigitsWidth)
 {
-    return std::max(metrics.horizontalAdvance(QStringLiteral("00")) * signScale + 4.0, 6.0);
+    return std::max(twoDigitsWidth * signScale + 4.0, 6.0);
 }
 
 const QPixmap& EditView::sign(unsigned char byte, bool selected)

@@ -15,7 +15,6 @@
 #include <optional>
 #include <string_view>
 
-class QFontMetricsF;
 class QMenu;
 
 namespace velmora::platform {
@@ -141,7 +140,8 @@ private:
     void repaintChangedLines(const edit::EditModel::Change& change);
     void restartBlink();
     static bool drawnAsSign(unsigned char byte);
-    static double signWidth(const QFontMetricsF& metrics);
+    // The width of a sign, from the width of two hex digits in the font.
+    static double signWidth(double twoDigitsWidth);
     const QPixmap& sign(unsigned char byte, bool selected);
     void forgetSigns();
     void paintText(QPaintEvent* event);

@@ -20,6 +20,13 @@ FontMeasures measure(const QFont& font)
     FontMeasures m;
     const QFontMetricsF metrics(font);
     m.rawFont = QRawFont::fromFont(font);
+    m.height = metrics.height();
+    m.ascent = metrics.ascent();
+    m.averageCharWidth = metrics.averageCharWidth();
+    m.underlinePos = metrics.underlinePos();
+    m.strikeOutPos = metrics.strikeOutPos();
+    m.lineWidth = metrics.lineWidth();
+    m.twoDigitsWidth = metrics.horizontalAdvance(QStringLiteral("00"));
     for (int b = 0; b < 256; ++b) {
         const QChar c(edit::displayedCharacter(static_cast<unsigned char>(b)));
         quint32 glyph = 0;

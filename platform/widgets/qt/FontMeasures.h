@@ -14,6 +14,15 @@ struct FontMeasures {
     QRawFont rawFont;
     std::array<quint32, 256> glyphs{};
     std::array<double, 256> advances{};
+    // The font's metrics, as QFontMetricsF gives them.
+    double height = 1;
+    double ascent = 1;
+    double averageCharWidth = 1;
+    double underlinePos = 1;
+    double strikeOutPos = 1;
+    double lineWidth = 1;
+    // The advance of the two hex digits "00".
+    double twoDigitsWidth = 1;
 };
 
 // The measures of `font`, taken once and shared by every view that shows
