@@ -2,7 +2,7 @@
 
 #include "platform/edit/EditModel.h"
 
-#include <QAbstractScrollArea>
+#include <QFrame>
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -16,6 +16,7 @@
 #include <string_view>
 
 class QMenu;
+class QScrollBar;
 
 namespace velmora::platform {
 
@@ -26,7 +27,13 @@ namespace velmora::platform {
 // 256-entry table of glyphs and advances measured once per font, with no
 // shaping. Text enters only as single bytes: a character the code page lacks
 // becomes "?" at once.
-class EditView : public QAbstractScrollArea {
+//
+// The view is its own scroll area: a frame around a viewport that shows the
+// text, with scroll bars made only when first needed. A window of many edit
+// controls then costs two widgets a control until one is scrolled or shows
+// a scroll bar (a full scroll area makes six widgets and two layouts each).
+// Left-to-right only, as every control of the program.
+class EditView : public QFrame {
     Q_OBJECT
 
 public:
@@ -89,6 +96,16 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // The scroll area's parts. The viewport shows the text and receives its
+    // paint, mouse, wheel and context menu events; each scroll bar is made
+    // at its first use, and holds the view's position from then on.
+    QWidget* viewport() const { return m_viewport; }
+    QScrollBar* verticalScrollBar() const { return scrollBar(Qt::Vertical); }
+    QScrollBar* horizontalScrollBar() const { return scrollBar(Qt::Horizontal); }
+    // AsNeeded shows a bar while its range is not empty.
+    void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy) { setScrollBarPolicy(Qt::Vertical, policy); }
+    void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy) { setScrollBarPolicy(Qt::Horizontal, policy); }
+
 signals:
     // After every change of the text, setText's included.
     void textChanged();
@@ -112,9 +129,22 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    class Viewport;
+    // The scroll area's own events and the viewport's, as a scroll area
+    // takes them.
+    bool frameEvent(QEvent* event);
+    bool viewportEvent(QEvent* event);
+    QScrollBar* scrollBar(Qt::Orientation orientation) const;
+    // A bar's value without making the bar: 0 until it is made.
+    int scrollValue(Qt::Orientation orientation) const;
+    void setScrollBarPolicy(Qt::Orientation orientation, Qt::ScrollBarPolicy policy);
+    bool showsScrollBar(Qt::Orientation orientation) const;
+    void layoutChildren();
+    void scrolled(Qt::Orientation orientation, int value);
+    void scrollContentsBy(int dx, int dy);
+
     bool handleKey(QKeyEvent* event);
     template <typename Change>
     void editing(Change&& change);
@@ -150,6 +180,15 @@ private:
     std::size_t lineAtY(int y);
 
     edit::EditModel m_model;
+    QWidget* m_viewport;
+    // The vertical bar first, then the horizontal one; null until made.
+    mutable std::array<QScrollBar*, 2> m_bars{};
+    std::array<Qt::ScrollBarPolicy, 2> m_barPolicies{Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
+    // Each bar's value as the view last followed it.
+    std::array<int, 2> m_barValues{};
+    // Where both bars meet, painted as the style paints a scroll area's
+    // corner; empty while at most one shows.
+    QRect m_corner;
     QRawFont m_rawFont;
     // The glyph of each byte's character in the font, 0 where the font
     // lacks it and the character is drawn as text through font fallback.
