@@ -264,20 +264,35 @@ private:
     EditView* m_view;
 };
 
-EditView::EditView(QWidget* parent) : QFrame(parent), m_viewport(new Viewport(this))
+EditView::EditView(QWidget* parent) : QFrame(parent)
 {
     installEditViewAccessibility();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
-    m_viewport->setFocusProxy(this);
-    m_viewport->setCursor(Qt::IBeamCursor);
-    m_viewport->setBackgroundRole(QPalette::Base);
     setBackgroundRole(QPalette::Base);
     m_model.setOnChanged([this](const edit::EditModel::Change& change) { edited(change); });
     measureFont();
+}
+
+QWidget* EditView::viewport() const
+{
+    if (!m_viewport)
+        const_cast<EditView*>(this)->makeViewport();
+    return m_viewport;
+}
+
+// The viewport takes the view's font and palette as any child does.
+void EditView::makeViewport()
+{
+    m_viewport = new Viewport(this);
+    m_viewport->setFocusProxy(this);
+    m_viewport->setCursor(Qt::IBeamCursor);
+    m_viewport->setBackgroundRole(QPalette::Base);
     layoutChildren();
+    if (isVisible())
+        m_viewport->show();
 }
 
 EditView::~EditView() = default;
@@ -591,7 +606,9 @@ void EditView::scrollBarsChanged()
 {
     m_scrollBarsStale = true;
     m_layoutFailed = false;
-    viewport()->update();
+    // A viewport not made yet is painted whole when it is.
+    if (m_viewport)
+        m_viewport->update();
 }
 
 void EditView::scrollContentsBy(int, int) { viewport()->update(); }
@@ -611,8 +628,15 @@ bool EditView::frameEvent(QEvent* event)
         }
         QFrame::paintEvent(static_cast<QPaintEvent*>(event));
         return true;
+    case QEvent::Show:
+        if (!m_viewport && !rect().isEmpty())
+            makeViewport();
+        return QFrame::event(event);
     case QEvent::Resize:
-        layoutChildren();
+        if (!m_viewport && isVisible() && !rect().isEmpty())
+            makeViewport();
+        else
+            layoutChildren();
         return true;
     // The frame and the corner take no mouse: the viewport has it all.
     case QEvent::MouseButtonPress:
@@ -730,7 +754,8 @@ void EditView::layoutChildren()
         }
     }
     m_corner = vertical && horizontal ? QRect(corner, QSize(vExtent, hExtent)) : QRect();
-    m_viewport->setGeometry(area);
+    if (m_viewport)
+        m_viewport->setGeometry(area);
 }
 
 void EditView::scrolled(Qt::Orientation orientation, int value)

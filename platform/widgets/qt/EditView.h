@@ -29,9 +29,10 @@ namespace velmora::platform {
 // becomes "?" at once.
 //
 // The view is its own scroll area: a frame around a viewport that shows the
-// text, with scroll bars made only when first needed. A window of many edit
+// text, each part made only when first needed. A window of many edit
 // controls then costs two widgets a control until one is scrolled or shows
-// a scroll bar (a full scroll area makes six widgets and two layouts each).
+// a scroll bar (a full scroll area makes six widgets and two layouts each),
+// and one a control until it shows with some room.
 // Left-to-right only, as every control of the program.
 class EditView : public QFrame {
     Q_OBJECT
@@ -97,9 +98,10 @@ public:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // The scroll area's parts. The viewport shows the text and receives its
-    // paint, mouse, wheel and context menu events; each scroll bar is made
-    // at its first use, and holds the view's position from then on.
-    QWidget* viewport() const { return m_viewport; }
+    // paint, mouse, wheel and context menu events; it is made when the view
+    // first shows with some room, or at the first use. Each scroll bar is
+    // made at its first use, and holds the view's position from then on.
+    QWidget* viewport() const;
     QScrollBar* verticalScrollBar() const { return scrollBar(Qt::Vertical); }
     QScrollBar* horizontalScrollBar() const { return scrollBar(Qt::Horizontal); }
     // AsNeeded shows a bar while its range is not empty.
@@ -135,6 +137,7 @@ private:
     // The scroll area's own events and the viewport's, as a scroll area
     // takes them.
     bool frameEvent(QEvent* event);
+    void makeViewport();
     bool viewportEvent(QEvent* event);
     QScrollBar* scrollBar(Qt::Orientation orientation) const;
     // A bar's value without making the bar: 0 until it is made.
@@ -180,7 +183,7 @@ private:
     std::size_t lineAtY(int y);
 
     edit::EditModel m_model;
-    QWidget* m_viewport;
+    QWidget* m_viewport = nullptr;
     // The vertical bar first, then the horizontal one; null until made.
     mutable std::array<QScrollBar*, 2> m_bars{};
     std::array<Qt::ScrollBarPolicy, 2> m_barPolicies{Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
