@@ -33,8 +33,6 @@ namespace velmora::platform {
 namespace {
 
 constexpr int caretWidth = 1;
-// The size of the hex digits in a byte's sign against the text's.
-constexpr double signScale = 0.6;
 // How often a drag past an edge scrolls one line, and how often the view
 // looks whether the background layout is done, in milliseconds.
 constexpr int dragScrollInterval = 50;
@@ -72,21 +70,6 @@ QString clipboardText(std::string_view bytes)
 }
 
 bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
-
-// The bytes drawn as a box with their hex digits: the control characters
-// (tab aside) and the code page's unassigned places.
-const std::array<bool, 256>& signBytes()
-{
-    static const std::array<bool, 256> signs = [] {
-        std::array<bool, 256> table{};
-        for (int b = 0; b < 256; ++b) {
-            const char16_t c = edit::displayedCharacter(static_cast<unsigned char>(b));
-            table[static_cast<std::size_t>(b)] = b != '\t' && (b < 0x20 || b == 0x7F || (c >= 0x80 && c < 0xA0));
-        }
-        return table;
-    }();
-    return signs;
-}
 
 // A key's text is typed unless Ctrl or Alt alone is held with it: those
 // keys belong to shortcuts and the menu bar (Ctrl with Alt is AltGr on some
@@ -807,17 +790,11 @@ void EditView::measureFont()
     m_lineHeight = std::max(1, static_cast<int>(std::ceil(measures.height)));
     m_ascent = static_cast<int>(std::ceil(measures.ascent));
     m_rawFont = measures.rawFont;
-    const std::array<bool, 256>& signs = signBytes();
-    for (std::size_t b = 0; b < 256; ++b)
-        m_glyphs[b] = signs[b] ? 0 : measures.glyphs[b];
+    m_glyphs = measures.drawnGlyphs;
     m_underlineAt = std::max(1, qRound(measures.underlinePos));
     m_strikeOutAt = std::max(1, qRound(measures.strikeOutPos));
     m_decorationWidth = std::max(1, qRound(measures.lineWidth));
-    const double sign = signWidth(measures.twoDigitsWidth);
-    std::array<double, 256> widths{};
-    for (std::size_t b = 0; b < 256; ++b)
-        widths[b] = signs[b] ? sign : measures.advances[b];
-    m_model.display().setAdvances(edit::Advances(widths, measures.averageCharWidth));
+    m_model.display().setAdvances(measures.drawnAdvances);
     forgetSigns();
     scrollBarsChanged();
 }
@@ -953,14 +930,9 @@ void EditView::paintText(QPaintEvent* event)
 // control characters but the tab, and the code page's unassigned places)
 // are drawn as a sign of their own: a small box with the byte's two hex
 // digits, so that any two of them look different.
-bool EditView::drawnAsSign(unsigned char byte) { return signBytes()[byte]; }
+bool EditView::drawnAsSign(unsigned char byte) { return platform::drawnAsSign(byte); }
 
 // The sign's width: two digits of the small font and the box around them.
-double EditView::signWidth(double twoDigitsWidth)
-{
-    return std::max(twoDigitsWidth * signScale + 4.0, 6.0);
-}
-
 const QPixmap& EditView::sign(unsigned char byte, bool selected)
 {
     if (!m_signs)

@@ -173,8 +173,6 @@ private:
     void repaintChangedLines(const edit::EditModel::Change& change);
     void restartBlink();
     static bool drawnAsSign(unsigned char byte);
-    // The width of a sign, from the width of two hex digits in the font.
-    static double signWidth(double twoDigitsWidth);
     const QPixmap& sign(unsigned char byte, bool selected);
     void forgetSigns();
     void paintText(QPaintEvent* event);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -26,7 +27,7 @@ FontMeasures measure(const QFont& font)
     m.underlinePos = metrics.underlinePos();
     m.strikeOutPos = metrics.strikeOutPos();
     m.lineWidth = metrics.lineWidth();
-    m.twoDigitsWidth = metrics.horizontalAdvance(QStringLiteral("00"));
+    m.signWidth = std::max(metrics.horizontalAdvance(QStringLiteral("00")) * signScale + 4.0, 6.0);
     for (int b = 0; b < 256; ++b) {
         const QChar c(edit::displayedCharacter(static_cast<unsigned char>(b)));
         quint32 glyph = 0;
@@ -37,7 +38,27 @@ FontMeasures measure(const QFont& font)
         m.glyphs[static_cast<std::size_t>(b)] = glyph;
         m.advances[static_cast<std::size_t>(b)] = metrics.horizontalAdvance(c);
     }
+    std::array<double, 256> drawn{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        const bool sign = drawnAsSign(static_cast<unsigned char>(b));
+        m.drawnGlyphs[b] = sign ? 0 : m.glyphs[b];
+        drawn[b] = sign ? m.signWidth : m.advances[b];
+    }
+    m.drawnAdvances = edit::Advances(drawn, m.averageCharWidth);
     return m;
+}
+
+const std::array<bool, 256>& signBytes()
+{
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> signs{};
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = edit::displayedCharacter(static_cast<unsigned char>(b));
+            signs[static_cast<std::size_t>(b)] = b != '\t' && (b < 0x20 || b == 0x7F || (c >= 0x80 && c < 0xA0));
+        }
+        return signs;
+    }();
+    return table;
 }
 
 struct FontHash {
@@ -45,6 +66,8 @@ struct FontHash {
 };
 
 } // namespace
+
+bool drawnAsSign(unsigned char byte) { return signBytes()[byte]; }
 
 const FontMeasures& fontMeasures(const QFont& font)
 {
