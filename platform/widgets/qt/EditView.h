@@ -29,11 +29,11 @@ namespace velmora::platform {
 // becomes "?" at once.
 //
 // The view is its own scroll area: a frame around a viewport that shows the
-// text, each part made only when first needed. A window of many edit
-// controls then costs two widgets a control until one is scrolled or shows
-// a scroll bar (a full scroll area makes six widgets and two layouts each),
-// and one a control until it shows with some room.
-// Left-to-right only, as every control of the program.
+// text, each part made only when first needed. A control of a window read
+// with thousands of them is one widget until it shows with some room (it then
+// has its viewport), with a scroll bar only where one shows or is moved; a
+// full scroll area makes six widgets and two layouts each. Left to right
+// only, as every control of the program.
 class EditView : public QFrame {
     Q_OBJECT
 
