@@ -210,6 +210,29 @@ namespace {
 // The place of each orientation's bar in the view's arrays.
 std::size_t barIndex(Qt::Orientation orientation) { return orientation == Qt::Vertical ? 0 : 1; }
 
+// The mouse, touch, wheel and drag events, which a scroll area takes on its
+// viewport only.
+bool isPointerEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // The viewport hands the events a scroll area takes from its viewport to the
@@ -221,26 +244,10 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::Resize:
-        case QEvent::Paint:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::ContextMenu:
-        case QEvent::Wheel:
-        case QEvent::Drop:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::DragLeave:
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Resize || type == QEvent::Paint || type == QEvent::ContextMenu || isPointerEvent(type))
             return m_view->viewportEvent(event);
-        default:
-            return QWidget::event(event);
-        }
+        return QWidget::event(event);
     }
 
 private:
@@ -600,6 +607,9 @@ void EditView::scrollContentsBy(int, int) { viewport()->update(); }
 
 bool EditView::frameEvent(QEvent* event)
 {
+    // The frame and the corner take no mouse: the viewport has it all.
+    if (isPointerEvent(event->type()))
+        return false;
     switch (event->type()) {
     case QEvent::Paint:
         if (m_corner.isValid()) {
@@ -621,20 +631,6 @@ bool EditView::frameEvent(QEvent* event)
         else
             layoutChildren();
         return true;
-    // The frame and the corner take no mouse: the viewport has it all.
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::Wheel:
-    case QEvent::Drop:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::DragLeave:
-        return false;
     case QEvent::ContextMenu:
         if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
             return QFrame::event(event);
