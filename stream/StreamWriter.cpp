@@ -8,8 +8,13 @@
 #include "platform/text/CodePage.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace velmora::stream {
@@ -18,6 +23,90 @@ using platform::Component;
 using platform::Persistent;
 using platform::PropertyInfo;
 using platform::PropertyKind;
+// The thread that hands full buffers to the sink, one at a time, while the
+// writer fills the other; it waits for a buffer, writes it, and reports
+// whether the sink took it whole.
+class StreamWriter::Handoff {
+public:
+    explicit Handoff(platform::ByteSink& sink)
+        : spare(std::make_unique_for_overwrite<char[]>(BufferSize)), m_sink(sink), m_thread([this] { run(); })
+    {
+    }
+    ~Handoff()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    // Starts handing on `data`, which stays untouched until wait() returns.
+    void give(std::unique_ptr<char[]> data, std::size_t n)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_data = std::move(data);
+            m_size = n;
+        }
+        m_changed.notify_all();
+    }
+    // Waits for the buffer given last, returns it to be filled again, and
+    // throws when the sink did not take it whole.
+    std::unique_ptr<char[]> wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_size == 0; });
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        if (m_short) {
+            m_short = false;
+            throw platform::StreamWriteError();
+        }
+        return std::move(m_data);
+    }
+
+    // The buffer the writer fills while the other is handed on.
+    std::unique_ptr<char[]> spare;
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stop || m_size != 0; });
+            if (m_size == 0)
+                return;
+            const char* data = m_data.get();
+            const std::size_t n = m_size;
+            lock.unlock();
+            bool taken = false;
+            std::exception_ptr error;
+            try {
+                taken = m_sink.write(data, n) == n;
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            m_short = !taken && !error;
+            m_error = error;
+            m_size = 0;
+            m_changed.notify_all();
+        }
+    }
+
+    platform::ByteSink& m_sink;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+    bool m_short = false;
+    std::exception_ptr m_error;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 StreamWriter::StreamWriter(platform::ByteSink& sink)
     : m_sink(sink), m_buffer(std::make_unique_for_overwrite<char[]>(BufferSize))
 {
@@ -40,7 +129,24 @@ void StreamWriter::writeRoot(Component& root)
     finish();
 }
 
-void StreamWriter::finish() { flush(); }
+void StreamWriter::finish()
+{
+    awaitHandoff();
+    flush();
+}
+
+void StreamWriter::awaitHandoff()
+{
+    if (!m_handoff || m_handoff->spare)
+        return;
+    try {
+        m_handoff->spare = m_handoff->wait();
+    } catch (...) {
+        m_failed = true;
+        m_handoff->spare = std::make_unique_for_overwrite<char[]>(BufferSize);
+        throw;
+    }
+}
 
 // Records nest as deep as the tree does; the records still open are kept on
 // an explicit stack, so that a menu nested hundreds of thousands of entries
@@ -392,7 +498,7 @@ void StreamWriter::writeBytesInPieces(const char* data, std::size_t n)
 {
     while (n > 0) {
         if (m_used == BufferSize)
-            flush();
+            handOn();
         std::size_t room = std::min(n, BufferSize - m_used);
         std::memcpy(m_buffer.get() + m_used, data, room);
         m_used += room;
@@ -404,7 +510,26 @@ void StreamWriter::writeBytesInPieces(const char* data, std::size_t n)
 void StreamWriter::makeRoom(std::size_t n)
 {
     if (BufferSize - m_used < n)
+        handOn();
+}
+
+void StreamWriter::handOn()
+{
+    // The first full buffer goes on this thread: most streams fit in two.
+    if (!m_handoff) {
         flush();
+        m_handoff = std::make_unique<Handoff>(m_sink);
+        return;
+    }
+    awaitHandoff();
+    if (m_failed)
+        m_used = 0;
+    if (m_used == 0)
+        return;
+    const std::size_t n = m_used;
+    m_used = 0;
+    std::unique_ptr<char[]> full = std::exchange(m_buffer, std::move(m_handoff->spare));
+    m_handoff->give(std::move(full), n);
 }
 
 void StreamWriter::flush()
