@@ -360,6 +360,39 @@ const Utf8Forms& utf8Forms()
     return forms;
 }
 
+// Encodes `n` single bytes at `next` and returns the end of their UTF-8
+// forms: each form stored as four bytes at once and the end moved by its
+// length, with no call per character; ASCII goes over eight bytes at a
+// time. Up to three bytes past the end are written over.
+char* encodeUtf8(const unsigned char* in, std::size_t n, char* next, const Utf8Forms& forms)
+{
+    const auto encode = [&](unsigned char b) {
+        std::memcpy(next, &forms.bytes[b], 4);
+        next += forms.length[b];
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= n; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in + at, 8);
+        if ((word & topBits) == 0) {
+            std::memcpy(next, &word, 8);
+            next += 8;
+        } else {
+            for (std::size_t i = at; i < at + 8; ++i)
+                encode(in[i]);
+        }
+    }
+    for (; at < n; ++at)
+        encode(in[at]);
+    return next;
+}
+
+void storeLittleEndian32(char* at, std::size_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 } // namespace
 
 // Text properties: UTF-16 when that is no longer than UTF-8 (an empty text
@@ -391,12 +424,37 @@ void StreamWriter::writeStringLine(std::string_view line) { writeSingleByteText(
 
 void StreamWriter::writeSingleByteText(std::string_view text)
 {
-    // One pass finds both whether the text is plain ASCII and the length of
-    // its UTF-8 form, eight bytes at a time: a byte above 7F has a form of
-    // two bytes, or of three for some of 80 to 9F, which the table tells.
     const Utf8Forms& forms = utf8Forms();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
+    // A text whose longest form fits in what is left of the buffer (a
+    // memo's line mostly does) goes in one pass: encoded where it is to lie,
+    // after room for the longest head (a tag and four bytes of length),
+    // which is filled in once the form's length is known. One whose form is
+    // as long as the text is plain ASCII and takes the single-byte tags
+    // instead, moved back over the room its shorter head leaves. Near the
+    // buffer's end, the text goes the longer way below, which fills the
+    // buffer to its last byte.
+    constexpr std::size_t head = 5;
+    if (3 * size + head + 1 <= BufferSize - m_used) {
+        char* const at = m_buffer.get() + m_used;
+        const std::size_t utf8Bytes = static_cast<std::size_t>(encodeUtf8(bytes, size, at + head, forms) - (at + head));
+        if (utf8Bytes == size && size <= MaxShortString) {
+            at[0] = static_cast<char>(ValueTag::Text8);
+            at[1] = static_cast<char>(size);
+            std::memmove(at + 2, at + head, size);
+            m_used += 2 + size;
+            return;
+        }
+        at[0] = static_cast<char>(utf8Bytes == size ? ValueTag::Text32 : ValueTag::Utf8);
+        storeLittleEndian32(at + 1, utf8Bytes);
+        m_used += head + utf8Bytes;
+        return;
+    }
+    // Longer texts: one pass finds both whether the text is plain ASCII and
+    // the length of its UTF-8 form, eight bytes at a time: a byte above 7F
+    // has a form of two bytes, or of three for some of 80 to 9F, which the
+    // table tells.
     std::size_t utf8Bytes = size;
     std::size_t at = 0;
     for (; at + 8 <= size; at += 8) {
@@ -428,32 +486,12 @@ void StreamWriter::writeSingleByteText(std::string_view text)
     writeTag(ValueTag::Utf8);
     writeLongLength(utf8Bytes);
     forEachPiece(text, [&](std::string_view piece) {
-        // Encoded straight into the buffer: each form is stored as four
-        // bytes at once and the end moves by its length, with no call per
-        // character; ASCII goes over eight bytes at a time.
+        // Encoded straight into the buffer.
         makeRoom(3 * pieceSize + 1); // the last form stored as four bytes
-        const auto* in = reinterpret_cast<const unsigned char*>(piece.data());
         char* const begin = m_buffer.get() + m_used;
-        char* next = begin;
-        const auto encode = [&](unsigned char b) {
-            std::memcpy(next, &forms.bytes[b], 4);
-            next += forms.length[b];
-        };
-        std::size_t at = 0;
-        for (; at + 8 <= piece.size(); at += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, in + at, 8);
-            if ((word & topBits) == 0) {
-                std::memcpy(next, &word, 8);
-                next += 8;
-            } else {
-                for (std::size_t i = at; i < at + 8; ++i)
-                    encode(in[i]);
-            }
-        }
-        for (; at < piece.size(); ++at)
-            encode(in[at]);
-        m_used += static_cast<std::size_t>(next - begin);
+        const char* const end =
+            encodeUtf8(reinterpret_cast<const unsigned char*>(piece.data()), piece.size(), begin, forms);
+        m_used += static_cast<std::size_t>(end - begin);
     });
 }
 
