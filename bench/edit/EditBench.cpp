@@ -383,16 +383,8 @@ int measureStartFloor(const std::string& file)
 
 using bench::runChild;
 
-double at(const Figures& f, const char* key) { return f.count(key) ? f.at(key) : -1; }
-
-bool line(const char* what, double value, const char* unit, double limit, const char* against)
-{
-    const bool ok = value >= 0 && value <= limit;
-    std::printf("  %-44s %9.1f %-3s limit %9.1f %-3s %-32s %s\n", what, value, unit, limit, unit, against,
-                ok ? "ok" : "MISSED");
-    std::fflush(stdout);
-    return ok;
-}
+constexpr auto at = &bench::figureOf;
+constexpr auto line = &bench::limitLine;
 
 // A block's worst run, with the median run beside it: on a loaded machine
 // one run's stall says more about the machine than about the program.

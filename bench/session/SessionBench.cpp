@@ -140,16 +140,8 @@ int measureQuit(int argc, char** argv, const std::string& home, const std::strin
 
 // --- the run ------------------------------------------------------------------
 
-double at(const Figures& f, const char* key) { return f.count(key) ? f.at(key) : -1; }
-
-bool line(const char* what, double value, const char* unit, double limit, const char* against)
-{
-    const bool ok = value >= 0 && value <= limit;
-    std::printf("  %-40s %9.1f %-3s limit %9.1f %-3s %-26s %s\n", what, value, unit, limit, unit, against,
-                ok ? "ok" : "MISSED");
-    std::fflush(stdout);
-    return ok;
-}
+constexpr auto at = &bench::figureOf;
+constexpr auto line = &bench::limitLine;
 
 // Runs each child of `children` once per round, in turn, `repeat` rounds;
 // each child's figures are the medians of its runs, peaks the worst run.
