@@ -23,6 +23,7 @@ using platform::Component;
 using platform::Persistent;
 using platform::PropertyInfo;
 using platform::PropertyKind;
+
 // The thread that hands full buffers to the sink, one at a time, while the
 // writer fills the other; it waits for a buffer, writes it, and reports
 // whether the sink took it whole.
@@ -53,7 +54,7 @@ public:
         m_changed.notify_all();
     }
     // Waits for the buffer given last, returns it to be filled again, and
-    // throws when the sink did not take it whole.
+    // throws when the sink did not take it whole, or what the sink threw.
     std::unique_ptr<char[]> wait()
     {
         std::unique_lock lock(m_mutex);
@@ -116,8 +117,9 @@ StreamWriter::~StreamWriter()
 {
     try {
         finish();
-    } catch (const platform::Error&) {
-        // The write that failed first is the one being reported.
+    } catch (...) {
+        // The write that failed first is the one being reported; a sink's
+        // failure on the writer's thread may be of any kind.
     }
 }
 
