@@ -701,6 +701,10 @@ bool EditView::showsScrollBar(Qt::Orientation orientation) const
 // where the style frames the contents only), the viewport in the rest.
 void EditView::layoutChildren()
 {
+    // Until a part is made there is nothing to place, and the frame is the
+    // whole view as it is by default.
+    if (!m_viewport && !m_bars[0] && !m_bars[1])
+        return;
     const bool vertical = showsScrollBar(Qt::Vertical);
     const bool horizontal = showsScrollBar(Qt::Horizontal);
     const int vExtent = vertical ? m_bars[0]->sizeHint().width() : 0;

@@ -74,7 +74,14 @@ const FontMeasures& fontMeasures(const QFont& font)
     // Entries stay where they are (the map holds pointers), so a reference
     // handed out earlier stays good while others are added. The fonts go
     // with the application object, before the font system they hold on to.
-    using Measured = std::unordered_map<QFont, std::unique_ptr<FontMeasures>, FontHash>;
+    // The font asked for last is mostly asked for again (each control of a
+    // window, set up one after the other), and comparing a font costs less
+    // than hashing it.
+    struct Measured {
+        std::unordered_map<QFont, std::unique_ptr<FontMeasures>, FontHash> fonts;
+        QFont lastFont;
+        const FontMeasures* last = nullptr;
+    };
     static Measured* measured = nullptr;
     if (!measured) {
         measured = new Measured;
@@ -83,10 +90,14 @@ const FontMeasures& fontMeasures(const QFont& font)
             measured = nullptr;
         });
     }
-    auto it = measured->find(font);
-    if (it == measured->end())
-        it = measured->emplace(font, std::make_unique<FontMeasures>(measure(font))).first;
-    return *it->second;
+    if (measured->last && font == measured->lastFont)
+        return *measured->last;
+    auto it = measured->fonts.find(font);
+    if (it == measured->fonts.end())
+        it = measured->fonts.emplace(font, std::make_unique<FontMeasures>(measure(font))).first;
+    measured->last = it->second.get();
+    measured->lastFont = font;
+    return *measured->last;
 }
 
 } // namespace velmora::platform
