@@ -2,7 +2,8 @@
 # reader's fuzz targets and the seed tool, which need clang's libFuzzer: the
 # same sources, configured with Settings.cmake in a build of their own,
 # tests/fuzz/clang/ in the build folder. The suite's fuzz runs
-# (tests/fuzz/CMakeLists.txt) only run what it built.
+# (tests/fuzz/CMakeLists.txt) only run what it built. VELMORA_FUZZ_TARGETS=OFF
+# leaves both out, for a build that will not fuzz.
 #
 # The top-level CMakeLists.txt includes this file before any folder, so that
 # its steps come first among the build's and Ninja starts the clang build at
@@ -11,8 +12,9 @@
 # enough that both together stay near the machine's cores and memory, and
 # enough that the clang build, a small part of the work, ends before the main
 # one on a fresh build folder.
+option(VELMORA_FUZZ_TARGETS "Build the fuzz targets with clang-14 beside the main build and run them in the suite" ON)
 find_program(VELMORA_CLANGXX14 clang++-14)
-if(VELMORA_CLANGXX14)
+if(VELMORA_FUZZ_TARGETS AND VELMORA_CLANGXX14)
   include(ExternalProject)
   set(VELMORA_FUZZ_JOBS 4 CACHE STRING "Jobs of the fuzz targets' clang build, beside the main build's own")
   set(fuzz_dir ${PROJECT_BINARY_DIR}/tests/fuzz)
