@@ -32,4 +32,5 @@ if(VELMORA_FUZZ_TARGETS AND VELMORA_CLANGXX14)
     LOG_CONFIGURE ON
     LOG_BUILD ON
     LOG_OUTPUT_ON_FAILURE ON)
+  ExternalProject_Add_StepDependencies(velmora_fuzz_targets configure ${CMAKE_CURRENT_LIST_DIR}/Settings.cmake)
 endif()
