@@ -8,15 +8,18 @@
 # The top-level CMakeLists.txt includes this file before any folder, so that
 # its steps come first among the build's and Ninja starts the clang build at
 # once instead of last. That build runs its own jobs beside the main build's
-# (Ninja cannot share its job slots with it): VELMORA_FUZZ_JOBS of them, few
-# enough that both together stay near the machine's cores and memory, and
-# enough that the clang build, a small part of the work, ends before the main
-# one on a fresh build folder.
+# (Ninja cannot share its job slots with it): VELMORA_FUZZ_JOBS of them, half
+# the cores unless set. The clang build is about a fifth of the work; with
+# fewer jobs it would end well after the main build on a fresh build folder,
+# running alone on a machine left mostly idle, and with as many as the main
+# build both together would crowd the memory.
 option(VELMORA_FUZZ_TARGETS "Build the fuzz targets with clang-14 beside the main build and run them in the suite" ON)
 find_program(VELMORA_CLANGXX14 clang++-14)
 if(VELMORA_FUZZ_TARGETS AND VELMORA_CLANGXX14)
   include(ExternalProject)
-  set(VELMORA_FUZZ_JOBS 4 CACHE STRING "Jobs of the fuzz targets' clang build, beside the main build's own")
+  cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+  math(EXPR half_the_cores "(${cores} + 1) / 2")
+  set(VELMORA_FUZZ_JOBS ${half_the_cores} CACHE STRING "Jobs of the fuzz targets' clang build, beside the main build's own")
   set(fuzz_dir ${PROJECT_BINARY_DIR}/tests/fuzz)
   ExternalProject_Add(velmora_fuzz_targets
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
