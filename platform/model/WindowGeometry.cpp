@@ -66,7 +66,7 @@ int clampSpan(int value, int length, Span room)
 
 } // namespace
 
-Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight)
+Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight, bool wholly)
 {
     Rect mended = outer;
     mended.width = std::max(mended.width, minimumOuterWidth);
@@ -92,7 +92,7 @@ Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleH
     }
     // Larger than its screen: the screen's size, wholly on it, so that its
     // title bar, its buttons and its lower edge can all be reached.
-    if (mended.width > home->width || mended.height > home->height) {
+    if (wholly || mended.width > home->width || mended.height > home->height) {
         mended.width = std::min(mended.width, home->width);
         mended.height = std::min(mended.height, home->height);
         mended.left = clampSpan(mended.left, mended.width, across(*home));
@@ -229,7 +229,11 @@ void WindowGeometry::placeAtFirstShowing(bool centred, bool fixedSize, const std
         m_centred = true;
         return;
     }
-    Rect mended = usableFrame(m_normal, screens, m_extents.top > 0 ? m_extents.top : assumedTitleBarHeight);
+    // A window shown maximised or minimised at once is first seen at its
+    // normal frame when it is restored: that frame is then to lie wholly on
+    // its screen, as a person would have left it there.
+    Rect mended = usableFrame(m_normal, screens, m_extents.top > 0 ? m_extents.top : assumedTitleBarHeight,
+                              m_state != wsNormal);
     // A fixed-size window keeps its designed size; only its place is mended.
     if (fixedSize) {
         mended.width = m_normal.width;

@@ -50,8 +50,9 @@ inline constexpr int assumedTitleBarHeight = 20;
 // to it, just far enough to lie wholly on that screen (its top-left corner
 // on it when the frame is larger). What is fine is kept.
 // A frame larger than the screen it lands on is also brought down to that
-// screen's size and moved wholly onto it.
-Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight);
+// screen's size and moved wholly onto it; so is, when WHOLLY, any frame that
+// does not lie wholly on that screen.
+Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight, bool wholly = false);
 
 // How the window manager shows a window at the moment.
 struct ShowState {

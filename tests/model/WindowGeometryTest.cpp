@@ -43,6 +43,7 @@ TEST(WindowGeometry, UsableFrameMendsOnlyWhatNoOneCouldUse)
         Rect stored;
         std::vector<Rect> screens;
         Rect expected;
+        bool wholly = false; // to lie wholly on its screen (a window first shown maximised)
     };
     const Case cases[] = {
         // kept
@@ -69,9 +70,18 @@ TEST(WindowGeometry, UsableFrameMendsOnlyWhatNoOneCouldUse)
         {"from a larger display", {100, 50, 1502, 1125}, oneScreen, {0, 0, 1280, 1024}},
         {"wider only", {300, 40, 1500, 400}, oneScreen, {0, 40, 1280, 400}},
         {"huge, on the second screen", {1500, 10, 32767, 32767}, twoScreens, {1280, 0, 1920, 1080}},
+        // to lie wholly on its screen: what lies on it is kept, the rest moved
+        // onto the screen its title bar is on
+        {"fine, wholly", {40, 60, 700, 420}, oneScreen, {40, 60, 700, 420}, true},
+        {"filling the screen, wholly", {0, 0, 1280, 1024}, oneScreen, {0, 0, 1280, 1024}, true},
+        {"partly off the bottom, wholly", {150, 800, 700, 420}, oneScreen, {150, 604, 700, 420}, true},
+        {"partly off the right, wholly", {1200, 100, 700, 420}, oneScreen, {580, 100, 700, 420}, true},
+        {"partly off the second screen, wholly", {2900, 900, 700, 420}, twoScreens, {2500, 660, 700, 420}, true},
+        {"across two screens, wholly", {1000, 100, 700, 420}, twoScreens, {580, 100, 700, 420}, true},
+        {"larger than the screen, wholly", {100, 50, 1502, 1125}, oneScreen, {0, 0, 1280, 1024}, true},
     };
     for (const Case& c : cases) {
-        Rect got = usableFrame(c.stored, c.screens, 20);
+        Rect got = usableFrame(c.stored, c.screens, 20, c.wholly);
         EXPECT_EQ(got, c.expected) << c.what << ": got " << got.left << "," << got.top << " " << got.width << "x"
                                    << got.height;
     }
