@@ -27,6 +27,9 @@ packages=(
     # Monitors split out of one virtual screen (xrandr), window-manager
     # requests such as full screen (wmctrl).
     x11-xserver-utils wmctrl
+    # Another program's use of the clipboards (xclip); files made
+    # append-only, which a save must refuse before writing (chattr).
+    xclip e2fsprogs
     # The window manager the end-to-end cases run under, as on a desktop.
     openbox
     # Fonts the layouts fall back to through fontconfig.
