@@ -113,12 +113,6 @@ std::optional<platform::FileIdentity> loadDocument(platform::TMemo& memo, const 
     return identity;
 }
 
-void writeDocument(const std::string& path, std::string_view text)
-{
-    const platform::BusyState busyState = busy();
-    platform::writeFileSafely(path, text);
-}
-
 void writeDocument(const std::string& path, platform::TMemo& memo, platform::BackgroundWriter& writer,
                    const std::function<void(bool written, std::optional<platform::FileIdentity> identity)>& outcome)
 {

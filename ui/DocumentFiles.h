@@ -42,13 +42,11 @@ std::optional<platform::FileIdentity> loadDocument(platform::TMemo& memo, const 
 inline constexpr std::chrono::milliseconds defaultProgressDelay{333};
 void setProgressDelay(std::chrono::milliseconds delay);
 
-// Writes `text` byte for byte to the file at `path`, adding nothing, through
-// SafeFileWriter: replaced in one step where that keeps the file's links and
-// owner, else written in place with its old content copied aside, so that a
-// failure (FileCreateError, StreamWriteError) leaves the earlier file whole.
-void writeDocument(const std::string& path, std::string_view text);
-
-// Writes the memo's text as it stands to the file at `path` the same way, on
+// Writes the memo's text as it stands, byte for byte and adding nothing, to
+// the file at `path` through SafeFileWriter: replaced in one step where that
+// keeps the file's links and owner, else written in place with its old
+// content copied aside, so that a failure (FileCreateError,
+// StreamWriteError) leaves the earlier file whole. It runs on
 // `writer`'s thread, straight from the memo's own bytes (no copy of the
 // text is made), while the window stays usable; returns once the file is
 // written, after `outcome` has run, or throws what the write failed with.

@@ -4,8 +4,10 @@
 // starts so that the trial can kill the process part-way.
 //
 //   kill_trial_driver document TARGET MEGABYTES [named]
-//       writes MEGABYTES of text to TARGET as Save As does; "named" takes
-//       the fallback of a file system without unnamed temporary files.
+//       writes MEGABYTES of text to TARGET as Save As does: from an edit
+//       control's own bytes on the background writer's thread; "named"
+//       takes the fallback of a file system without unnamed temporary
+//       files, through the safe writer directly.
 //   kill_trial_driver preservation PROGRAM_FOLDER [CAPTION]
 //       builds the main window there (offscreen unless QT_QPA_PLATFORM
 //       names another), gives it CAPTION and
@@ -13,6 +15,8 @@
 //       killed.
 
 #include "platform/io/SafeFileWriter.h"
+#include "platform/widgets/BackgroundWriter.h"
+#include "platform/widgets/TMemo.h"
 #include "preserve/Preservation.h"
 #include "ui/DocumentFiles.h"
 #include "ui/Program.h"
@@ -21,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace velmora;
@@ -33,12 +38,17 @@ void announce(const char* what)
     std::fflush(stdout);
 }
 
-int writeDocument(const std::string& target, std::size_t megabytes, bool named)
+int writeDocument(int argc, char** argv, const std::string& target, std::size_t megabytes, bool named)
 {
     std::string text;
     text.reserve(megabytes << 20);
     while (text.size() < (megabytes << 20))
         text += "Une ligne du document, assez longue pour ressembler \xE0 du texte.\r\n";
+    ui::Program program(argc, argv, ui::Program::Display::OffscreenUnlessAsked);
+    platform::TMemo memo(nullptr);
+    if (!named)
+        memo.setText(std::move(text));
+    platform::BackgroundWriter background;
     const auto start = std::chrono::steady_clock::now();
     announce("writing");
     if (named) {
@@ -46,7 +56,7 @@ int writeDocument(const std::string& target, std::size_t megabytes, bool named)
         writer.write(text.data(), text.size());
         writer.commit();
     } else {
-        ui::writeDocument(target, text);
+        ui::writeDocument(target, memo, background, [](bool, std::optional<platform::FileIdentity>) {});
     }
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("done %.0f\n", ms);
@@ -71,7 +81,7 @@ int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "document" && argc >= 4)
-        return writeDocument(argv[2], std::strtoul(argv[3], nullptr, 10), argc > 4 && std::string(argv[4]) == "named");
+        return writeDocument(argc, argv, argv[2], std::strtoul(argv[3], nullptr, 10), argc > 4 && std::string(argv[4]) == "named");
     if (mode == "preservation" && (argc == 3 || argc == 4))
         return writePreservation(argc, argv, std::string(argv[2]) + "/", argc == 4 ? argv[3] : "Fen\xEAtre \xE9" "crite");
     std::fprintf(stderr, "usage: kill_trial_driver document TARGET MEGABYTES [named]\n"
