@@ -37,6 +37,11 @@ public:
     // Follows an edit that replaced `removed` bytes at `position` with
     // `inserted`.
     void replace(std::size_t position, std::size_t removed, std::string_view inserted);
+    // The starts of the text after such an edit, as a new list, leaving this
+    // index as it is: made on another thread while nothing edits the text,
+    // and taken in with assign.
+    std::vector<std::uint32_t> replacedStarts(std::size_t position, std::size_t removed, std::string_view inserted) const;
+    void assign(std::vector<std::uint32_t> starts) { m_starts.assign(std::move(starts)); }
 
 private:
     LineStarts m_starts{std::vector<std::uint32_t>{0}};
