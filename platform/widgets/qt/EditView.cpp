@@ -406,12 +406,12 @@ bool EditView::runLargeEdit(const std::function<std::unique_ptr<edit::EditModel:
     const std::unique_ptr<edit::EditModel::LargeEdit> edit = start();
     if (!edit)
         return false;
-    while (!edit->waitFor(largeEditPoll)) {
+    do {
         if (!pump(edit->share(), true)) {
             edit->cancel();
             return false;
         }
-    }
+    } while (!edit->waitFor(largeEditPoll));
     m_model.commit(*edit);
     m_scrollBarsStale = true;
     display.layOutInBackground();
