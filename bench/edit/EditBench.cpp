@@ -14,7 +14,8 @@
 //   wrap    switching wrapping off and on again on the 100 MB document,
 //           each until idle (<= 150 ms).
 //   screen reader  the line, word and character at the caret of the 100 MB
-//           document through the accessibility interface (<= 1 ms each).
+//           document through the accessibility interface, and the value of
+//           the whole control (<= 1 ms each).
 //   key     a key typed at the end of the 100 MB wrapped document and in the
 //           middle of the 20 MB line, until it is painted (<= 16 ms).
 //   save    Save on the named 100 MB document, against copying the text out
@@ -247,6 +248,18 @@ int measureOpen(int argc, char** argv, const std::string& file, bool everything)
                 std::sort(times.begin(), times.end());
                 figures[name] = times[times.size() / 2];
             }
+            // The value of the whole control, as a bridge may ask it.
+            std::vector<double> times;
+            for (int i = 0; i < 25; ++i) {
+                QElapsedTimer query;
+                query.start();
+                const QString value = QAccessible::queryAccessibleInterface(&view)->text(QAccessible::Value);
+                times.push_back(elapsedMs(query));
+                if (value.isEmpty())
+                    status = 1;
+            }
+            std::sort(times.begin(), times.end());
+            figures["a11y_value_ms"] = times[times.size() / 2];
         }
 
         if (everything) {
@@ -437,6 +450,7 @@ int runAll(int repeat, std::string folder, bool large)
     met &= line("screen reader: line at the caret", at(open, "a11y_line_ms"), "ms", 1, "");
     met &= line("screen reader: word at the caret", at(open, "a11y_word_ms"), "ms", 1, "");
     met &= line("screen reader: character at the caret", at(open, "a11y_char_ms"), "ms", 1, "");
+    met &= line("screen reader: value of the control", at(open, "a11y_value_ms"), "ms", 1, "");
 
     const std::string text280 = folder + "/lines-280.txt";
     bench::makeProse(text280, std::size_t{280} << 20, bench::LineBreaks::Lf);
