@@ -678,9 +678,14 @@ void EditView::timerEvent(QTimerEvent* event)
     } else if (event->timerId() == m_dragTimer.timerId()) {
         dragScroll();
     } else if (event->timerId() == m_layoutPoll.timerId()) {
-        if (m_model.display().takeFinished() || !m_model.display().layingOut()) {
+        try {
+            if (m_model.display().takeFinished() || !m_model.display().layingOut()) {
+                m_layoutPoll.stop();
+                scrollBarsChanged();
+            }
+        } catch (const std::exception&) {
             m_layoutPoll.stop();
-            scrollBarsChanged();
+            layoutFailed(std::current_exception());
         }
     } else {
         QAbstractScrollArea::timerEvent(event);
@@ -775,15 +780,18 @@ void EditView::paintEvent(QPaintEvent* event)
     try {
         paintText(event);
     } catch (const std::exception&) {
-        // A layout that failed (out of memory) is told once, after the
-        // paint, and tried again when the text, the width or the font
-        // changes.
-        m_layoutFailed = true;
-        QTimer::singleShot(0, this, [failure = std::current_exception()] {
-            runGuarded([&] { std::rethrow_exception(failure); });
-        });
-        viewport()->update();
+        layoutFailed(std::current_exception());
     }
+}
+
+// A layout that failed (out of memory), in the paint or in the background,
+// is told once, from the event loop, and the view shows its ground; the
+// layout is tried again when the text, the width or the font changes.
+void EditView::layoutFailed(std::exception_ptr failure)
+{
+    m_layoutFailed = true;
+    QTimer::singleShot(0, this, [failure] { runGuarded([&] { std::rethrow_exception(failure); }); });
+    viewport()->update();
 }
 
 void EditView::paintText(QPaintEvent* event)

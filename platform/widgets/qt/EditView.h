@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -153,6 +154,7 @@ private:
     const QPixmap& sign(unsigned char byte, bool selected);
     void forgetSigns();
     void paintText(QPaintEvent* event);
+    void layoutFailed(std::exception_ptr failure);
     void paintLine(QPainter& painter, std::size_t line, int y, std::size_t selFrom, std::size_t selTo);
     void dragScroll();
     std::size_t lineAtY(int y);
