@@ -162,6 +162,10 @@ public:
         finish();
         if (m_bytes.use_count() == 1)
             edit::letGo(std::move(*m_bytes));
+        // The frozen text may keep an array that the buffer gave up since
+        // (hundreds of megabytes after a large edit): it goes on a thread of
+        // its own, now that the buffer no longer tells it anything.
+        std::thread([frozen = std::move(m_frozen)] {}).detach();
     }
 
     // Waits for the copy when it is not done yet.
