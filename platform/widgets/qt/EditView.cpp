@@ -106,6 +106,15 @@ public:
     QStringList formats() const override { return {QStringLiteral("text/plain")}; }
     bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
 
+    // The range offered, when it is still that of `view`'s text: a paste of
+    // it into the same view takes the bytes as they are.
+    std::optional<edit::EditModel::Range> rangeIn(const EditView* view) const
+    {
+        if (m_text || m_view != view)
+            return std::nullopt;
+        return edit::EditModel::Range{m_from, m_to};
+    }
+
     void follow(const edit::EditModel::Change& change)
     {
         if (m_text || change.position >= m_to)
@@ -1059,14 +1068,31 @@ void EditView::mousePressEvent(QMouseEvent* event)
         QClipboard* clipboard = QApplication::clipboard();
         if (m_readOnly || !clipboard->supportsSelection())
             return;
-        const QString text = clipboard->text(QClipboard::Selection);
+        // This view's own selection goes in as bytes, without a conversion
+        // of megabytes through the toolkit's characters.
+        const auto* own = dynamic_cast<const PrimarySelection*>(clipboard->mimeData(QClipboard::Selection));
+        const std::optional<edit::EditModel::Range> range = own ? own->rangeIn(this) : std::nullopt;
+        const QString text = range ? QString() : clipboard->text(QClipboard::Selection);
         runGuarded([&] {
             const std::size_t at = positionAt(p);
             m_model.select(at, at);
-            if (!text.isEmpty())
-                replaceSelectionWith(text);
-            else
+            if (range && range->to - range->from >= largeEditSize) {
+                runLargeEdit(
+                    [&] {
+                        return m_model.prepareReplaceSelection([this, from = range->from, to = range->to] {
+                            auto bytes = std::make_shared<const std::string>(m_model.textOf(from, to));
+                            return edit::EditModel::Insertion{bytes, *bytes};
+                        });
+                    },
+                    "Collage en cours...");
+            } else if (range) {
+                m_model.replaceSelection(m_model.textOf(range->from, range->to));
                 caretMoved();
+            } else if (!text.isEmpty()) {
+                replaceSelectionWith(text);
+            } else {
+                caretMoved();
+            }
         });
         return;
     }
