@@ -426,7 +426,6 @@ bool EditView::runLargeEdit(const std::function<std::unique_ptr<edit::EditModel:
         }
     } while (!edit->waitFor(largeEditPoll));
     m_model.commit(*edit);
-    m_scrollBarsStale = true;
     display.layOutInBackground();
     while (display.layingOut() && !display.takeFinished()) {
         std::this_thread::sleep_for(largeEditPoll);
