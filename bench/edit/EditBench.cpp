@@ -8,8 +8,8 @@
 //           without a line break against one of short lines (<= 2 x); the
 //           longest stretch in which the window's event loop did not run
 //           (<= 50 ms); peak memory with 100 MB open (<= 1.5 x size + 60 MB).
-//   clipboard  copy, cut and paste of the whole of 280 MB by the keys: the
-//           longest stretch in which the window's event loop did not run
+//   clipboard  copy, cut, paste and undo of the whole of 280 MB by the keys:
+//           the longest stretch in which the window's event loop did not run
 //           (<= 50 ms each).
 //   wrap    switching wrapping off and on again on the 100 MB document,
 //           each until idle (<= 150 ms).
@@ -334,6 +334,10 @@ int measureClipboard(int argc, char** argv, const std::string& file)
         keys(Qt::Key_V, "paste_after_cut_blocked");
         if (form.Memo1->text() != before)
             status = 1;
+        // The one undo step takes the whole paste back.
+        keys(Qt::Key_Z, "undo_paste_blocked");
+        if (!form.Memo1->text().empty())
+            status = 1;
 
         QElapsedTimer copying;
         copying.start();
@@ -462,6 +466,7 @@ int runAll(int repeat, std::string folder, bool large)
     met &= blockLine("longest block, paste over the selection", clipboard, "paste_blocked");
     met &= blockLine("longest block, cut", clipboard, "cut_blocked");
     met &= blockLine("longest block, paste into the emptied memo", clipboard, "paste_after_cut_blocked");
+    met &= blockLine("longest block, undoing that paste", clipboard, "undo_paste_blocked");
 
     const Figures shortLines = bench::measureRepeated({"open", lines20, "0"}, repeat);
     const Figures oneLine = bench::measureRepeated({"open", line20, "0"}, repeat);
