@@ -20,6 +20,18 @@ void ByteReader::finish()
         m_source.seekBack(unread);
 }
 
+void ByteReader::rewindTo(std::uint64_t position)
+{
+    const std::uint64_t back = m_consumed - position;
+    if (back <= m_pos) {
+        m_pos -= static_cast<std::size_t>(back);
+    } else {
+        m_source.seekBack(static_cast<std::size_t>(back + (m_end - m_pos)));
+        m_pos = m_end = 0;
+    }
+    m_consumed = position;
+}
+
 std::uint8_t ByteReader::peekByte()
 {
     fill(m_consumed, 1);

@@ -69,6 +69,9 @@ public:
         m_pos += n;
         m_consumed += n;
     }
+    // Goes back to `position`, one already consumed, to read on from there
+    // again: within what is read ahead, or by moving the source back.
+    void rewindTo(std::uint64_t position);
 
     std::uint8_t peekByte();
     std::uint8_t readByte();

@@ -469,12 +469,36 @@ std::size_t StreamReader::skipText()
     return length;
 }
 
-// The texts that lie whole in what is read ahead are passed over there, by
-// their tags and lengths alone (UTF-8 ones measured where they lie); the end
-// of the list, a text that runs past what is read ahead, and any other item
-// go the way of skipText, one at a time, so that every failure is its own.
-bool StreamReader::skipTexts(std::size_t& size, std::size_t extra, std::size_t limit)
+// A list far shorter than the limit, as the memo's lines are, is passed over
+// by the texts' tags and lengths alone: a text is no longer than its payload
+// and its tag and length take two bytes or more, so while `extra` is at most
+// two, the sum stays within the list's bytes. Only a list whose bytes pass
+// the limit is walked again from its start, each text measured.
+bool StreamReader::skipTexts(std::size_t extra, std::size_t limit)
 {
+    if (extra <= 2) {
+        const std::uint64_t start = m_bytes.position();
+        if (walkTexts(false, extra, limit))
+            return true;
+        m_bytes.rewindTo(start);
+    }
+    return walkTexts(true, extra, limit);
+}
+
+// One walk over the list's texts. The texts that lie whole in what is read
+// ahead are passed over there, by their tags and lengths (UTF-8 ones
+// measured where they lie when `measure`); the end of the list, a text that
+// runs past what is read ahead, and any other item go the way of skipText,
+// one at a time, so that every failure is its own. Measuring, it returns
+// false after the text that takes the sum past `limit`; not measuring, after
+// the text that takes the list's bytes past it, which comes no later.
+bool StreamReader::walkTexts(bool measure, std::size_t extra, std::size_t limit)
+{
+    const std::uint64_t start = m_bytes.position();
+    std::size_t size = 0;
+    const auto past = [&](std::size_t aheadUsed) {
+        return measure ? size > limit : m_bytes.position() + aheadUsed - start > limit;
+    };
     for (;;) {
         const std::string_view ahead = m_bytes.buffered();
         const auto* bytes = reinterpret_cast<const unsigned char*>(ahead.data());
@@ -502,11 +526,13 @@ bool StreamReader::skipTexts(std::size_t& size, std::size_t extra, std::size_t l
             }
             if (length > ahead.size() - at - header)
                 break;
-            const std::size_t measured =
-                tag == ValueTag::Utf8 ? platform::lengthFromUtf8(ahead.substr(at + header, length)) : length;
+            if (measure) {
+                const std::size_t measured =
+                    tag == ValueTag::Utf8 ? platform::lengthFromUtf8(ahead.substr(at + header, length)) : length;
+                size += measured + extra;
+            }
             at += header + length;
-            size += measured + extra;
-            if (size > limit) {
+            if (past(at)) {
                 m_bytes.consume(at);
                 return false;
             }
@@ -515,7 +541,7 @@ bool StreamReader::skipTexts(std::size_t& size, std::size_t extra, std::size_t l
         if (atListEnd())
             return true;
         size += skipText() + extra;
-        if (size > limit)
+        if (past(0))
             return false;
     }
 }

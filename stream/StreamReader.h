@@ -62,7 +62,7 @@ public:
     std::string readText() override;
     void appendText(std::string& out) override;
     std::size_t skipText() override;
-    bool skipTexts(std::size_t& size, std::size_t extra, std::size_t limit) override;
+    bool skipTexts(std::size_t extra, std::size_t limit) override;
     void readListBegin() override;
     void readListEnd() override;
     bool atListEnd() override;
@@ -71,6 +71,7 @@ public:
     [[noreturn]] void failInvalidValue() override;
 
 private:
+    bool walkTexts(bool measure, std::size_t extra, std::size_t limit);
     struct PendingReference {
         platform::Persistent* object;
         const platform::PropertyInfo* property;

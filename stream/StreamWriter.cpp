@@ -8,8 +8,13 @@
 #include "platform/text/CodePage.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace velmora::stream {
@@ -18,6 +23,91 @@ using platform::Component;
 using platform::Persistent;
 using platform::PropertyInfo;
 using platform::PropertyKind;
+
+// The thread that hands full buffers to the sink, one at a time, while the
+// writer fills the other; it waits for a buffer, writes it, and reports
+// whether the sink took it whole.
+class StreamWriter::Handoff {
+public:
+    explicit Handoff(platform::ByteSink& sink)
+        : spare(std::make_unique_for_overwrite<char[]>(BufferSize)), m_sink(sink), m_thread([this] { run(); })
+    {
+    }
+    ~Handoff()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    // Starts handing on `data`, which stays untouched until wait() returns.
+    void give(std::unique_ptr<char[]> data, std::size_t n)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_data = std::move(data);
+            m_size = n;
+        }
+        m_changed.notify_all();
+    }
+    // Waits for the buffer given last, returns it to be filled again, and
+    // throws when the sink did not take it whole, or what the sink threw.
+    std::unique_ptr<char[]> wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_size == 0; });
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        if (m_short) {
+            m_short = false;
+            throw platform::StreamWriteError();
+        }
+        return std::move(m_data);
+    }
+
+    // The buffer the writer fills while the other is handed on.
+    std::unique_ptr<char[]> spare;
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stop || m_size != 0; });
+            if (m_size == 0)
+                return;
+            const char* data = m_data.get();
+            const std::size_t n = m_size;
+            lock.unlock();
+            bool taken = false;
+            std::exception_ptr error;
+            try {
+                taken = m_sink.write(data, n) == n;
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            m_short = !taken && !error;
+            m_error = error;
+            m_size = 0;
+            m_changed.notify_all();
+        }
+    }
+
+    platform::ByteSink& m_sink;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+    bool m_short = false;
+    std::exception_ptr m_error;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 StreamWriter::StreamWriter(platform::ByteSink& sink)
     : m_sink(sink), m_buffer(std::make_unique_for_overwrite<char[]>(BufferSize))
 {
@@ -27,8 +117,9 @@ StreamWriter::~StreamWriter()
 {
     try {
         finish();
-    } catch (const platform::Error&) {
-        // The write that failed first is the one being reported.
+    } catch (...) {
+        // The write that failed first is the one being reported; a sink's
+        // failure on the writer's thread may be of any kind.
     }
 }
 
@@ -40,7 +131,24 @@ void StreamWriter::writeRoot(Component& root)
     finish();
 }
 
-void StreamWriter::finish() { flush(); }
+void StreamWriter::finish()
+{
+    awaitHandoff();
+    flush();
+}
+
+void StreamWriter::awaitHandoff()
+{
+    if (!m_handoff || m_handoff->spare)
+        return;
+    try {
+        m_handoff->spare = m_handoff->wait();
+    } catch (...) {
+        m_failed = true;
+        m_handoff->spare = std::make_unique_for_overwrite<char[]>(BufferSize);
+        throw;
+    }
+}
 
 // Records nest as deep as the tree does; the records still open are kept on
 // an explicit stack, so that a menu nested hundreds of thousands of entries
@@ -254,6 +362,39 @@ const Utf8Forms& utf8Forms()
     return forms;
 }
 
+// Encodes `n` single bytes at `next` and returns the end of their UTF-8
+// forms: each form stored as four bytes at once and the end moved by its
+// length, with no call per character; ASCII goes over eight bytes at a
+// time. Up to three bytes past the end are written over.
+char* encodeUtf8(const unsigned char* in, std::size_t n, char* next, const Utf8Forms& forms)
+{
+    const auto encode = [&](unsigned char b) {
+        std::memcpy(next, &forms.bytes[b], 4);
+        next += forms.length[b];
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= n; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in + at, 8);
+        if ((word & topBits) == 0) {
+            std::memcpy(next, &word, 8);
+            next += 8;
+        } else {
+            for (std::size_t i = at; i < at + 8; ++i)
+                encode(in[i]);
+        }
+    }
+    for (; at < n; ++at)
+        encode(in[at]);
+    return next;
+}
+
+void storeLittleEndian32(char* at, std::size_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 } // namespace
 
 // Text properties: UTF-16 when that is no longer than UTF-8 (an empty text
@@ -285,12 +426,37 @@ void StreamWriter::writeStringLine(std::string_view line) { writeSingleByteText(
 
 void StreamWriter::writeSingleByteText(std::string_view text)
 {
-    // One pass finds both whether the text is plain ASCII and the length of
-    // its UTF-8 form, eight bytes at a time: a byte above 7F has a form of
-    // two bytes, or of three for some of 80 to 9F, which the table tells.
     const Utf8Forms& forms = utf8Forms();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
+    // A text whose longest form fits in what is left of the buffer (a
+    // memo's line mostly does) goes in one pass: encoded where it is to lie,
+    // after room for the longest head (a tag and four bytes of length),
+    // which is filled in once the form's length is known. One whose form is
+    // as long as the text is plain ASCII and takes the single-byte tags
+    // instead, moved back over the room its shorter head leaves. Near the
+    // buffer's end, the text goes the longer way below, which fills the
+    // buffer to its last byte.
+    constexpr std::size_t head = 5;
+    if (3 * size + head + 1 <= BufferSize - m_used) {
+        char* const at = m_buffer.get() + m_used;
+        const std::size_t utf8Bytes = static_cast<std::size_t>(encodeUtf8(bytes, size, at + head, forms) - (at + head));
+        if (utf8Bytes == size && size <= MaxShortString) {
+            at[0] = static_cast<char>(ValueTag::Text8);
+            at[1] = static_cast<char>(size);
+            std::memmove(at + 2, at + head, size);
+            m_used += 2 + size;
+            return;
+        }
+        at[0] = static_cast<char>(utf8Bytes == size ? ValueTag::Text32 : ValueTag::Utf8);
+        storeLittleEndian32(at + 1, utf8Bytes);
+        m_used += head + utf8Bytes;
+        return;
+    }
+    // Longer texts: one pass finds both whether the text is plain ASCII and
+    // the length of its UTF-8 form, eight bytes at a time: a byte above 7F
+    // has a form of two bytes, or of three for some of 80 to 9F, which the
+    // table tells.
     std::size_t utf8Bytes = size;
     std::size_t at = 0;
     for (; at + 8 <= size; at += 8) {
@@ -322,32 +488,12 @@ void StreamWriter::writeSingleByteText(std::string_view text)
     writeTag(ValueTag::Utf8);
     writeLongLength(utf8Bytes);
     forEachPiece(text, [&](std::string_view piece) {
-        // Encoded straight into the buffer: each form is stored as four
-        // bytes at once and the end moves by its length, with no call per
-        // character; ASCII goes over eight bytes at a time.
+        // Encoded straight into the buffer.
         makeRoom(3 * pieceSize + 1); // the last form stored as four bytes
-        const auto* in = reinterpret_cast<const unsigned char*>(piece.data());
         char* const begin = m_buffer.get() + m_used;
-        char* next = begin;
-        const auto encode = [&](unsigned char b) {
-            std::memcpy(next, &forms.bytes[b], 4);
-            next += forms.length[b];
-        };
-        std::size_t at = 0;
-        for (; at + 8 <= piece.size(); at += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, in + at, 8);
-            if ((word & topBits) == 0) {
-                std::memcpy(next, &word, 8);
-                next += 8;
-            } else {
-                for (std::size_t i = at; i < at + 8; ++i)
-                    encode(in[i]);
-            }
-        }
-        for (; at < piece.size(); ++at)
-            encode(in[at]);
-        m_used += static_cast<std::size_t>(next - begin);
+        const char* const end =
+            encodeUtf8(reinterpret_cast<const unsigned char*>(piece.data()), piece.size(), begin, forms);
+        m_used += static_cast<std::size_t>(end - begin);
     });
 }
 
@@ -392,7 +538,7 @@ void StreamWriter::writeBytesInPieces(const char* data, std::size_t n)
 {
     while (n > 0) {
         if (m_used == BufferSize)
-            flush();
+            handOn();
         std::size_t room = std::min(n, BufferSize - m_used);
         std::memcpy(m_buffer.get() + m_used, data, room);
         m_used += room;
@@ -404,7 +550,26 @@ void StreamWriter::writeBytesInPieces(const char* data, std::size_t n)
 void StreamWriter::makeRoom(std::size_t n)
 {
     if (BufferSize - m_used < n)
+        handOn();
+}
+
+void StreamWriter::handOn()
+{
+    // The first full buffer goes on this thread: most streams fit in two.
+    if (!m_handoff) {
         flush();
+        m_handoff = std::make_unique<Handoff>(m_sink);
+        return;
+    }
+    awaitHandoff();
+    if (m_failed)
+        m_used = 0;
+    if (m_used == 0)
+        return;
+    const std::size_t n = m_used;
+    m_used = 0;
+    std::unique_ptr<char[]> full = std::exchange(m_buffer, std::move(m_handoff->spare));
+    m_handoff->give(std::move(full), n);
 }
 
 void StreamWriter::flush()

@@ -25,8 +25,12 @@ namespace velmora::stream {
 // whenever it is full and once more at the end, also when writing fails
 // part-way, so the sink keeps everything written before the failure. The
 // buffer is large, so that the lines of a big memo reach the file in a few
-// large writes, as a file copy's do. A sink that accepts fewer
-// bytes than it is given fails the write with "Stream write error".
+// large writes, as a file copy's do; from the second full buffer on, a
+// thread of the writer's own hands them to the sink while the next one
+// fills, one at a time and in order, and the last piece goes from the
+// calling thread once those are in. A sink that accepts fewer bytes than it
+// is given fails the write with "Stream write error", at the latest when
+// the next buffer is handed on.
 //
 // Custom properties write their one value through the ValueWriter side.
 class StreamWriter final : public platform::ValueWriter {
@@ -84,13 +88,21 @@ private:
     }
     void writeBytes(std::string_view bytes) { writeBytes(bytes.data(), bytes.size()); }
     void writeBytesInPieces(const char* data, std::size_t n);
-    // Flushes unless `n` more bytes fit.
+    // Hands the buffer on unless `n` more bytes fit.
     void makeRoom(std::size_t n);
+    // Hands a full buffer on: on the writer's thread from the second on.
+    void handOn();
     void flush();
 
+    // Waits until the writer's thread has handed on the buffer it holds,
+    // and throws what that failed with.
+    void awaitHandoff();
+
+    class Handoff;
     platform::ByteSink& m_sink;
     platform::Component* m_root = nullptr;
     std::unique_ptr<char[]> m_buffer;
+    std::unique_ptr<Handoff> m_handoff;
     std::size_t m_used = 0;
     bool m_failed = false;
 };

@@ -11,4 +11,6 @@ build=${VELMORA_BUILD_DIR:-build}
 tools/setup.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
-exec ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# A test without a time limit of its own (the unit tests) fails after two
+# minutes instead of holding the run for ctest's default of 25.
+exec ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 120

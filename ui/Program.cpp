@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <malloc.h>
 #include <optional>
 
 namespace velmora::ui {
@@ -50,6 +51,15 @@ std::unique_ptr<platform::TApplication> startApplication(int& argc, char** argv,
 
 Program::Program(int& argc, char** argv, Display display) : m_application(startApplication(argc, argv, display))
 {
+    // Blocks of a megabyte or more (a large document's line and
+    // display-line indexes, the parts the layout's workers make) are mapped
+    // on their own and given back to the system as soon as they are freed.
+    // Left to itself, the allocator raises that threshold to the size of
+    // each such block freed, and the indexes of a large document, once
+    // replaced, stay in the process's memory for good.
+#ifdef M_MMAP_THRESHOLD
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     m_application->setTitle(std::string(title));
     platform::ClassRegistry::instance().registerClass(platform::TMenuItem::staticClassInfo());
 }

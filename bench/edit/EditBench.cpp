@@ -7,12 +7,13 @@
 //           every benchmark; 100 MB <= 5 x floor); a 20 MB file
 //           without a line break against one of short lines (<= 2 x); the
 //           longest stretch in which the window's event loop did not run
-//           (<= 50 ms); peak memory with 100 MB open (<= 1.5 x size + 60 MB).
+//           (<= 50 ms); peak memory with 100 MB open (<= 1.1 x size + 40 MB).
 //   clipboard  copy, cut, paste and undo of the whole of 280 MB by the keys:
 //           the longest stretch in which the window's event loop did not run
 //           (<= 50 ms each).
 //   wrap    switching wrapping off and on again on the 100 MB document,
-//           each until idle (<= 150 ms).
+//           each until idle (<= 150 ms), and the longest block meanwhile
+//           (<= 5 ms).
 //   screen reader  the line, word and character at the caret of the 100 MB
 //           document through the accessibility interface, and the value of
 //           the whole control (<= 1 ms each).
@@ -24,7 +25,8 @@
 //           document, to its first paint, against an empty start plus three
 //           times the floor of reading and decoding that file; peak memory
 //           <= 1.5 x the file + 60 MB.
-//   500 MB  a document of 500 MB opens (with --large).
+//   500 MB  a document of 500 MB opens (with --large); peak memory as for
+//           100 MB.
 //
 // Each measurement runs in a fresh process of its own (this program started
 // again with --child), so that peak memory and the allocator's state belong
@@ -398,22 +400,14 @@ int measureStartFloor(const std::string& file)
 
 using bench::runChild;
 
-double at(const Figures& f, const char* key) { return f.count(key) ? f.at(key) : -1; }
-
-bool line(const char* what, double value, const char* unit, double limit, const char* against)
-{
-    const bool ok = value >= 0 && value <= limit;
-    std::printf("  %-44s %9.1f %-3s limit %9.1f %-3s %-32s %s\n", what, value, unit, limit, unit, against,
-                ok ? "ok" : "MISSED");
-    std::fflush(stdout);
-    return ok;
-}
+constexpr auto at = &bench::figureOf;
+constexpr auto line = &bench::limitLine;
 
 // A block's worst run, with the median run beside it: on a loaded machine
 // one run's stall says more about the machine than about the program.
-bool blockLine(const char* what, const Figures& f, const char* key)
+bool blockLine(const char* what, const Figures& f, const char* key, double limit = 50)
 {
-    const bool ok = line(what, at(f, key), "ms", 50, "");
+    const bool ok = line(what, at(f, key), "ms", limit, "");
     std::printf("  %-44s %9.1f ms\n", "  (median run)", at(f, (std::string(key) + "_median").c_str()));
     return ok;
 }
@@ -443,11 +437,11 @@ int runAll(int repeat, std::string folder, bool large)
     std::printf("100 MB of short lines, wrapped (floor %.1f ms)\n", at(floor, "floor_ms"));
     met &= line("open until idle", at(open, "open_ms"), "ms", 5 * at(floor, "floor_ms"), "5 x floor");
     met &= blockLine("longest block during the open", open, "blocked_ms");
-    met &= line("peak memory with it open", at(open, "open_peak_mb"), "MB", 1.5 * bigMb + 60, "1.5 x size + 60 MB");
+    met &= line("peak memory with it open", at(open, "open_peak_mb"), "MB", 1.1 * bigMb + 40, "1.1 x size + 40 MB");
     met &= line("wrapping off, until idle", at(open, "wrap_off_ms"), "ms", 150, "");
     met &= line("wrapping on, until idle", at(open, "wrap_on_ms"), "ms", 150, "");
-    met &= blockLine("longest block, switching wrapping off", open, "wrap_off_ms_blocked");
-    met &= blockLine("longest block, switching wrapping on", open, "wrap_on_ms_blocked");
+    met &= blockLine("longest block, switching wrapping off", open, "wrap_off_ms_blocked", 5);
+    met &= blockLine("longest block, switching wrapping on", open, "wrap_on_ms_blocked", 5);
     met &= line("key at the end to its paint (median)", at(open, "key_ms"), "ms", 16, "");
     met &= line("key at the end to its paint (longest)", at(open, "key_max_ms"), "ms", 16, "");
     met &= line("save", at(open, "save_ms"), "ms", 1.5 * at(open, "plain_save_ms"), "1.5 x copy + write + fsync");
@@ -500,7 +494,8 @@ int runAll(int repeat, std::string folder, bool large)
         const Figures hugeOpen = bench::measureRepeated({"open", huge, "0"}, 1);
         std::printf("\n500 MB of short lines\n");
         met &= line("opens (until idle)", at(hugeOpen, "open_ms"), "ms", 1e9, "");
-        std::printf("  peak memory %.0f MB\n", at(hugeOpen, "open_peak_mb"));
+        met &= line("peak memory with it open", at(hugeOpen, "open_peak_mb"), "MB", 1.1 * fileMb(huge) + 40,
+                    "1.1 x size + 40 MB");
         ::unlink(huge.c_str());
     }
 

@@ -88,6 +88,21 @@ Figures measureRepeated(const std::vector<std::string>& arguments, int repeat)
     return figures;
 }
 
+double figureOf(const Figures& figures, const char* key)
+{
+    const auto it = figures.find(key);
+    return it != figures.end() ? it->second : -1;
+}
+
+bool limitLine(const char* what, double value, const char* unit, double limit, const char* against)
+{
+    const bool ok = value >= 0 && value <= limit;
+    std::printf("  %-44s %9.1f %-3s limit %9.1f %-3s %-32s %s\n", what, value, unit, limit, unit, against,
+                ok ? "ok" : "MISSED");
+    std::fflush(stdout);
+    return ok;
+}
+
 double plainWriteMs(std::string_view bytes, const std::string& file)
 {
     QElapsedTimer clock;

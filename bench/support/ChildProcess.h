@@ -24,6 +24,12 @@ Figures runChild(const std::vector<std::string>& arguments);
 // peaks and blocks ("peak", "blocked" or "max" in the name), which take the
 // worst run; "NAME_median" keeps each figure's median beside it.
 Figures measureRepeated(const std::vector<std::string>& arguments, int repeat);
+// The figure `key` of `figures`, or -1 when the child did not report it.
+double figureOf(const Figures& figures, const char* key);
+// Prints one row of a benchmark's table: the figure, its limit and what the
+// limit is measured against, and whether the figure is within it (a missing
+// figure is not). Returns that.
+bool limitLine(const char* what, double value, const char* unit, double limit, const char* against);
 // Writing `bytes` to a new `file` in one go and flushing it to disk: the
 // least a save does. The file is removed again.
 double plainWriteMs(std::string_view bytes, const std::string& file);

@@ -35,11 +35,13 @@ public:
     // none of it: the length the single-byte text would have.
     virtual std::size_t skipText() = 0;
     // Passes over the texts of a list up to its end, which it leaves
-    // unread, each as skipText does and failing as it does: adds each text's
-    // length and `extra` to `size`, and returns false at once after the text
-    // that takes `size` past `limit`. A reader may pass over them in bulk.
-    virtual bool skipTexts(std::size_t& size, std::size_t extra, std::size_t limit)
+    // unread, each as skipText does and failing as it does, and returns
+    // false at once after the text that takes the sum of their lengths,
+    // `extra` added for each, past `limit`. A reader may pass over them in
+    // bulk, and measure them only where the sum may come near the limit.
+    virtual bool skipTexts(std::size_t extra, std::size_t limit)
     {
+        std::size_t size = 0;
         while (!atListEnd()) {
             size += skipText() + extra;
             if (size > limit)

@@ -22,9 +22,8 @@ void MemoLines::readStrings(ValueReader& reader)
     // NOTE: each line is followed by a line break, as in setStrings.
     const auto* form = dynamic_cast<const TForm*>(m_memo.owner());
     if (form && form->dropsReadText(m_memo)) {
-        std::size_t size = 0;
         reader.readListBegin();
-        if (!reader.skipTexts(size, 2, TMemo::capacity))
+        if (!reader.skipTexts(2, TMemo::capacity))
             throw MemoCapacityError();
         reader.readListEnd();
         return;

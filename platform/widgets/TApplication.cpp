@@ -34,27 +34,6 @@
 #include <new>
 #include <unistd.h>
 
-// A build with the address sanitizer reports every allocation never freed
-// at exit. The system libraries behind Qt keep some for the life of the
-// process: fontconfig its font patterns, D-Bus its connection to the
-// session bus. Their stacks end inside those libraries, built without frame
-// pointers, so only the library can be named.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_ADDRESS_SANITIZER 1
-#endif
-#ifdef VELMORA_ADDRESS_SANITIZER
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n";
-}
-#endif
-
 namespace velmora::platform {
 
 namespace {

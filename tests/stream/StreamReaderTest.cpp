@@ -407,6 +407,40 @@ TEST_F(ReaderOverFakes, MovesTheSourceBackToJustAfterTheStream)
     }
 }
 
+// A list's texts passed over against a limit on the sum of their lengths,
+// two added for each. A UTF-8 text of one character takes seven bytes, so a
+// list whose bytes pass the limit may have lengths that do not: it passes.
+// One whose lengths pass the limit stops right after the text that does.
+// The list fills the reader's buffer several times over, so that a second
+// walk from the list's start goes back through the source.
+TEST(SkippedTexts, StopRightAfterTheTextWhoseLengthPassesTheLimit)
+{
+    using velmora::test::repeated;
+    const std::size_t count = 3 * StreamReader::BufferSize / 7;
+    const std::string list = repeated(bytes({0x14}) + le32(2) + "\xC3\xA9", count) + end + "tail";
+    struct Case {
+        const char* what;
+        std::size_t limit;
+        bool passes;
+        std::size_t consumed;
+    };
+    const Case cases[] = {
+        {"the bytes within the limit", 7 * count, true, 7 * count},
+        {"the lengths just within it", 3 * count, true, 7 * count},
+        {"the last text past it", 3 * count - 1, false, 7 * count},
+        {"a text in the middle past it", 3 * (count / 2), false, 7 * (count / 2 + 1)},
+        {"the first text past it", 2, false, 7},
+    };
+    for (const Case& c : cases) {
+        MemorySource source(list);
+        StreamReader reader(source);
+        EXPECT_EQ(reader.skipTexts(2, c.limit), c.passes) << c.what;
+        EXPECT_EQ(reader.position(), c.consumed) << c.what;
+        reader.finish();
+        EXPECT_EQ(source.position(), c.consumed) << c.what;
+    }
+}
+
 // After a failure the source is moved back as well, when the reader goes.
 TEST_F(ReaderOverFakes, MovesTheSourceBackAfterAFailure)
 {

@@ -273,23 +273,66 @@ TEST(StreamWriter, HandsFullBuffersAndTheRestAtTheEnd)
 }
 
 // A sink that fills up fails the write with the write error, and keeps
-// every byte it accepted: a prefix of the stream.
+// every byte it accepted: a prefix of the stream. Also where it fills up in
+// a buffer that the writer's thread hands on (the third and later), or in
+// the last piece after those.
 TEST(StreamWriter, ASinkThatFillsUpFailsWithStreamWriteError)
 {
+    const std::size_t buffer = StreamWriter::BufferSize;
+    for (int lines : {400, static_cast<int>(5 * buffer / 37)}) {
+        FakeWindow window;
+        window.setName("Form1");
+        addManyLines(window, lines);
+        std::string full = writeTree(window);
+        std::vector<std::size_t> capacities = {0, 10, 5000, full.size() - 1};
+        if (full.size() > 4 * buffer)
+            capacities.insert(capacities.end(), {buffer, 2 * buffer + 10, 3 * buffer, 4 * buffer + 1});
+        for (std::size_t capacity : capacities) {
+            MemorySink sink(capacity);
+            try {
+                StreamWriter(sink).writeRoot(window);
+                ADD_FAILURE() << "no failure with capacity " << capacity;
+            } catch (const StreamWriteError& error) {
+                EXPECT_STREQ(error.what(), "Stream write error");
+            }
+            EXPECT_EQ(sink.bytes(), full.substr(0, capacity)) << capacity;
+        }
+    }
+}
+
+// A sink whose write throws, on the writer's thread too: the caller gets
+// that failure, and the sink nothing after it.
+TEST(StreamWriter, ASinkThatThrowsPassesItsFailureOn)
+{
+    class ThrowingSink final : public ByteSink {
+    public:
+        explicit ThrowingSink(std::size_t failing) : m_failing(failing) {}
+        std::size_t write(const char* data, std::size_t n) override
+        {
+            if (++m_calls == m_failing)
+                throw Error("the disk went away");
+            bytes.append(data, n);
+            return n;
+        }
+        std::string bytes;
+
+    private:
+        std::size_t m_failing;
+        std::size_t m_calls = 0;
+    };
     FakeWindow window;
     window.setName("Form1");
-    addManyLines(window, 400);
-    std::string full = writeTree(window);
-
-    for (std::size_t capacity : {std::size_t{0}, std::size_t{10}, std::size_t{5000}, full.size() - 1}) {
-        MemorySink sink(capacity);
+    addManyLines(window, static_cast<int>(5 * StreamWriter::BufferSize / 37));
+    const std::string full = writeTree(window);
+    for (std::size_t failing : {1, 2, 3, 5, 6}) {
+        ThrowingSink sink(failing);
         try {
             StreamWriter(sink).writeRoot(window);
-            ADD_FAILURE() << "no failure with capacity " << capacity;
-        } catch (const StreamWriteError& error) {
-            EXPECT_STREQ(error.what(), "Stream write error");
+            ADD_FAILURE() << "no failure at write " << failing;
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "the disk went away");
         }
-        EXPECT_EQ(sink.bytes(), full.substr(0, capacity)) << capacity;
+        EXPECT_EQ(sink.bytes, full.substr(0, (failing - 1) * StreamWriter::BufferSize)) << failing;
     }
 }
 
