@@ -79,6 +79,12 @@ public:
     // Forgets the index (and stops the workers): the text is about to be
     // replaced.
     void invalidate();
+    // The same, handing over the memory of the index.
+    std::vector<std::uint32_t> release()
+    {
+        invalidate();
+        return m_starts.release();
+    }
     // Follows an edit once the text and its line index have taken it.
     void replaced(std::size_t position, std::size_t removed, std::string_view inserted);
 

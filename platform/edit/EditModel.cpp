@@ -3,6 +3,9 @@
 #include "platform/edit/LineEnds.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace velmora::platform::edit {
 
@@ -418,11 +421,18 @@ constexpr std::size_t largeEditPiece = std::size_t{4} << 20;
 
 } // namespace
 
-void letGo(std::string bytes)
+void giveBackInPieces(void* data, std::size_t size)
 {
-    if (bytes.capacity() >= largeEditPiece)
-        std::thread([bytes = std::move(bytes)]() mutable { std::string().swap(bytes); }).detach();
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    auto from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
+    while (from < to) {
+        const std::uintptr_t n = std::min<std::uintptr_t>(to - from, largeEditPiece);
+        ::madvise(reinterpret_cast<void*>(from), n, MADV_DONTNEED);
+        from += n;
+    }
 }
+
 
 EditModel::LargeEdit::~LargeEdit()
 {
@@ -545,7 +555,7 @@ void EditModel::commit(LargeEdit& edit)
     const std::string removedText = m_changed && to - from <= toldText ? edit.m_removed : std::string();
     // The layout's workers read the text: they stop before it goes. The
     // display lines are laid out anew.
-    m_display.invalidate();
+    letGo(m_display.release());
     if (edit.m_forSaved)
         m_saved.beforeReplace(m_text, from, to, std::move(edit.m_savedRemoved));
     else
@@ -558,7 +568,7 @@ void EditModel::commit(LargeEdit& edit)
     letGo(edit.m_text.giveUp());
     if (m_undo)
         letGo(std::move(m_undo->removed));
-    m_lines.assign(std::move(edit.m_starts));
+    letGo(m_lines.assign(std::move(edit.m_starts)));
     // A large text is laid out in the background from here on, not at
     // the first question about a line.
     m_display.layOutInBackground();

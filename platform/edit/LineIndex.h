@@ -41,7 +41,13 @@ public:
     // index as it is: made on another thread while nothing edits the text,
     // and taken in with assign.
     std::vector<std::uint32_t> replacedStarts(std::size_t position, std::size_t removed, std::string_view inserted) const;
-    void assign(std::vector<std::uint32_t> starts) { m_starts.assign(std::move(starts)); }
+    // Returns the memory of the starts it replaces.
+    std::vector<std::uint32_t> assign(std::vector<std::uint32_t> starts)
+    {
+        std::vector<std::uint32_t> old = m_starts.release();
+        m_starts.assign(std::move(starts));
+        return old;
+    }
 
 private:
     LineStarts m_starts{std::vector<std::uint32_t>{0}};
