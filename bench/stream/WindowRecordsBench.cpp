@@ -11,8 +11,10 @@
 // as many bytes flushed to disk, and reading it at the next start beside
 // reading the file of an empty document.
 //
-//   stream_window_bench [MAX_RECORDS [DOCUMENT_MB]]   (10^5 and 100 unless
-//                        given; plain components go one power of ten further)
+//   stream_window_bench [MAX_RECORDS [DOCUMENT_MB [KIND]]]   (10^5 and 100
+//                        unless given; plain components go one power of ten
+//                        further; KIND, the start of a kind's name, measures
+//                        that kind alone and leaves out the memo's lines)
 
 #include "bench/support/ChildProcess.h"
 #include "bench/support/Documents.h"
@@ -30,11 +32,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdio>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -200,7 +202,10 @@ int main(int argc, char** argv)
     ui::Program program(qtArgc, argv, ui::Program::Display::OffscreenUnlessAsked);
     std::printf("%-20s %9s %10s %10s %10s   ratios to 10^3: records  read  show  exit\n", "kind", "records",
                 "read ms", "show ms", "exit ms");
+    const std::string only = argc > 3 ? argv[3] : "";
     for (const Kind& kind : kinds) {
+        if (!std::string_view(kind.name).starts_with(only))
+            continue;
         const std::size_t top = kind.inMenu || std::string(kind.name) != "plain components" ? largest : largest * 10;
         Figures base{};
         for (std::size_t count = 1000; count <= top; count *= 10) {
@@ -212,6 +217,7 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
-    memoLines(program.application(), argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 100);
+    if (only.empty())
+        memoLines(program.application(), argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 100);
     return 0;
 }

@@ -46,6 +46,13 @@ void GapBuffer::assign(std::string text)
     retire();
     m_data = std::move(text);
     m_gapStart = m_data.size();
+    // An empty text gets no gap: a window of many empty memos would hold a
+    // gap each, and the first insert makes one anyway.
+    if (m_data.empty()) {
+        std::string().swap(m_data);
+        m_gapEnd = 0;
+        return;
+    }
     // The room the string has already is the gap, unless it is too small
     // to be worth keeping.
     const std::size_t room = m_data.capacity() - m_data.size();

@@ -66,7 +66,7 @@ int clampSpan(int value, int length, Span room)
 
 } // namespace
 
-Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight)
+Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight, bool wholly)
 {
     Rect mended = outer;
     mended.width = std::max(mended.width, minimumOuterWidth);
@@ -92,7 +92,7 @@ Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleH
     }
     // Larger than its screen: the screen's size, wholly on it, so that its
     // title bar, its buttons and its lower edge can all be reached.
-    if (mended.width > home->width || mended.height > home->height) {
+    if (wholly || mended.width > home->width || mended.height > home->height) {
         mended.width = std::min(mended.width, home->width);
         mended.height = std::min(mended.height, home->height);
         mended.left = clampSpan(mended.left, mended.width, across(*home));
@@ -113,52 +113,78 @@ Rect fittedTo(const Rect& area, Rect outer)
     return outer;
 }
 
-// Tries the window manager is given to put a restored window at its normal
-// frame before what it reports is taken as the person's.
-constexpr int restoreTries = 3;
-
 } // namespace
 
 Rect WindowGeometry::normalClient() const { return clientOf(fittedTo(m_screen, m_normal), m_extents); }
 
-bool WindowGeometry::configured(const Rect& client, const ShowState& state)
+Rect WindowGeometry::placed(Rect outer) const
 {
-    const bool wasNormal = m_shown.normal();
-    const bool wasFullScreen = m_shown.fullScreen;
-    m_shown = state;
-    if (state.minimized)
-        m_state = wsMinimized;
-    else if (state.fullScreen || (state.maximizedHorz && state.maximizedVert))
-        m_state = wsMaximized;
-    else
-        m_state = wsNormal;
-    if (!state.normal()) {
-        m_restoring = 0;
-        if (!state.minimized && !state.fullScreen && state.maximizedHorz && state.maximizedVert)
-            m_maximizedClient = client;
-        return false;
-    }
-    // Out of full screen, some window managers put a window that was
-    // maximised before back at its maximised frame and call it normal: the
-    // window is normal at that frame, which is its normal frame from now on.
-    if (!wasNormal)
-        m_restoring = wasFullScreen && client == m_maximizedClient ? 0 : restoreTries;
-    m_maximizedClient = {};
-    Rect outer = outerOf(client, m_extents);
     if (!m_placeKnown) {
         outer.left = m_normal.left;
         outer.top = m_normal.top;
     }
-    if (m_restoring > 0) {
-        if (outer == m_normal || outer == fittedTo(m_screen, m_normal)) {
-            m_restoring = 0;
-            return false;
-        }
-        --m_restoring;
-        return true;
+    return outer;
+}
+
+bool WindowGeometry::reported(const Rect& client, const ShowState& state, const std::optional<FrameExtents>& extents)
+{
+    m_shown = state;
+    if (!state.normal()) {
+        if (state.minimized)
+            m_state = wsMinimized;
+        else if (state.fullScreen || (state.maximizedHorz && state.maximizedVert))
+            m_state = wsMaximized;
+        else
+            m_state = wsNormal;
+        m_returning = true;
+        // A maximised or full-screen window loses its borders: what it is
+        // framed with now tells that the window manager is not done yet
+        // when a report on the way back still shows it.
+        if (extents && std::find(m_otherExtents.begin(), m_otherExtents.end(), *extents) == m_otherExtents.end())
+            m_otherExtents.push_back(*extents);
+        return false;
     }
-    m_normal = outer;
-    return false;
+    if (!m_returning) {
+        m_state = wsNormal;
+        if (extents) {
+            m_extentsLearned = true;
+            if (*extents != m_extents) {
+                useExtents(*extents);
+                return true;
+            }
+        }
+        m_normal = placed(outerOf(client, m_extents));
+        return false;
+    }
+    // Back from another state. Leaving full screen for the maximised state,
+    // the window manager first calls the window normal, moves it while it
+    // is still framed for full screen or already for the maximised state,
+    // and only then announces it maximised (asked by its own key, openbox
+    // never does: the window stays at its maximised frame, framed as
+    // maximised, with its Restore button). Until the window is framed as a
+    // normal window, a report in the normal state is a step on the way, and
+    // the window keeps the state it is shown in.
+    const FrameExtents seen = extents.value_or(m_extents);
+    const Rect outer = placed(outerOf(client, seen));
+    auto atNormal = [&] { return outer == m_normal || outer == fittedTo(m_screen, m_normal); };
+    if (seen != m_extents) {
+        // A frame of its own, never shown in the other state: the normal
+        // state's, where none was learned yet (a window shown maximised at
+        // once), or where the window came back to its normal frame.
+        const bool otherState =
+            std::find(m_otherExtents.begin(), m_otherExtents.end(), seen) != m_otherExtents.end();
+        if (otherState || (m_extentsLearned && !atNormal()))
+            return false;
+        m_extentsLearned = true;
+        useExtents(seen);
+    }
+    // Framed as a normal window: back at its normal frame, or given it now.
+    // Either way the reports that follow are the window's frame again: the
+    // window manager's answer to what it was given, or the person's moves.
+    m_returning = false;
+    m_otherExtents.clear();
+    m_state = wsNormal;
+    return !atNormal();
 }
 
 void WindowGeometry::useExtents(const FrameExtents& extents)
@@ -174,17 +200,6 @@ void WindowGeometry::useExtents(const FrameExtents& extents)
     m_extents = extents;
     if (m_centred)
         m_normal = centredOnScreen(m_normal.width, m_normal.height);
-}
-
-bool WindowGeometry::framed(const FrameExtents& extents, const ShowState& state)
-{
-    if (!state.normal() || !m_shown.normal())
-        return false;
-    m_extentsLearned = true;
-    if (extents == m_extents)
-        return false;
-    useExtents(extents);
-    return true;
 }
 
 bool WindowGeometry::guessExtents(const FrameExtents& extents)
@@ -214,7 +229,11 @@ void WindowGeometry::placeAtFirstShowing(bool centred, bool fixedSize, const std
         m_centred = true;
         return;
     }
-    Rect mended = usableFrame(m_normal, screens, m_extents.top > 0 ? m_extents.top : assumedTitleBarHeight);
+    // A window shown maximised or minimised at once is first seen at its
+    // normal frame when it is restored: that frame is then to lie wholly on
+    // its screen, as a person would have left it there.
+    Rect mended = usableFrame(m_normal, screens, m_extents.top > 0 ? m_extents.top : assumedTitleBarHeight,
+                              m_state != wsNormal);
     // A fixed-size window keeps its designed size; only its place is mended.
     if (fixedSize) {
         mended.width = m_normal.width;

@@ -2,6 +2,7 @@
 
 #include "platform/model/Enumerations.h"
 
+#include <optional>
 #include <vector>
 
 namespace velmora::platform {
@@ -49,8 +50,9 @@ inline constexpr int assumedTitleBarHeight = 20;
 // to it, just far enough to lie wholly on that screen (its top-left corner
 // on it when the frame is larger). What is fine is kept.
 // A frame larger than the screen it lands on is also brought down to that
-// screen's size and moved wholly onto it.
-Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight);
+// screen's size and moved wholly onto it; so is, when WHOLLY, any frame that
+// does not lie wholly on that screen.
+Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight, bool wholly = false);
 
 // How the window manager shows a window at the moment.
 struct ShowState {
@@ -78,7 +80,8 @@ public:
     // What "WindowState" says: the state the window is shown in, or, before
     // it is shown, the state it is to be shown in. A full-screen window is
     // kept as maximised, the nearest state the file knows; one maximised
-    // only one way is normal.
+    // only one way is normal. A window called normal while it is still
+    // framed for another state keeps that state's.
     WindowState state() const { return m_state; }
     void setState(WindowState state) { m_state = state; }
     const ShowState& shown() const { return m_shown; }
@@ -103,18 +106,19 @@ public:
     // frame, never larger than the screen.
     Rect normalClient() const;
 
-    // The window system reports the window's client area at CLIENT and its
-    // state. In the normal state that is the normal frame (but for its place
-    // where the place is unknown); in any other it is left alone. True when
-    // the normal frame is to be given to the window again: it came back to
-    // the normal state and the window manager has not put it there yet.
-    bool configured(const Rect& client, const ShowState& state);
+    // The window system reports the window's client area at CLIENT, its
+    // state and, once the window manager has framed it, the frame round it.
+    // In the normal state that is the normal frame (but for its place where
+    // the place is unknown), and a new frame is learned; in any other it is
+    // left alone. Back from another state, the window manager takes a few
+    // steps (and may call the window normal on the way while it is still
+    // framed for the other state): reports are the normal frame again only
+    // once the window is framed as a normal window and back at its normal
+    // frame. True when the normal frame is to be given to the window (again):
+    // the frame round it changed, or it came back framed as a normal window
+    // somewhere else.
+    bool reported(const Rect& client, const ShowState& state, const std::optional<FrameExtents>& extents);
 
-    // The window manager framed the window, shown as STATE, with EXTENTS.
-    // Learned only in the normal state (a maximised window loses its
-    // borders). True when they changed: the normal frame is then to be given
-    // to the window again.
-    bool framed(const FrameExtents& extents, const ShowState& state);
     // Takes EXTENTS as a guess before the window was ever framed. True when
     // that changed the extents in use.
     bool guessExtents(const FrameExtents& extents);
@@ -130,6 +134,8 @@ public:
 
 private:
     void useExtents(const FrameExtents& extents);
+    // OUTER, at the normal frame's place where the place is unknown.
+    Rect placed(Rect outer) const;
     Rect centredOnScreen(int width, int height) const;
 
     Rect m_normal;
@@ -143,12 +149,12 @@ private:
     // Centred at this showing before the frame was known: centred again
     // once it is.
     bool m_centred = false;
-    // Back from another state: reports are not the normal frame until the
-    // window manager has put the window there (or has had a few tries).
-    int m_restoring = 0;
-    // The client area the window had maximised both ways, since it was last
-    // normal.
-    Rect m_maximizedClient;
+    // Back from another state, and not yet framed as a normal window:
+    // reports are steps of the window manager's, not the normal frame.
+    bool m_returning = false;
+    // The frames the window manager drew round the window in other states
+    // since it was last at its normal frame.
+    std::vector<FrameExtents> m_otherExtents;
 };
 
 } // namespace velmora::platform

@@ -50,7 +50,11 @@ void TControl::placeWidget()
     if (client && w->parentWidget() != client)
         w->setParent(client);
     applyBounds();
-    w->setVisible(m_visible);
+    // A widget taken into a hidden parent shows with it unless hidden
+    // itself: showing it here would only polish it before its time, once
+    // for each control of a window being read.
+    if (!m_visible || w->isHidden())
+        w->setVisible(m_visible);
 }
 
 void TControl::setBounds(int left, int top, int width, int height)

@@ -224,9 +224,7 @@ void TForm::windowReported(const Rect& client, const ShowState& state, const std
         if (screen)
             m_geometry.setScreen(areaOf(*screen));
     }
-    bool push = frame && m_geometry.framed(*frame, state);
-    if (!push)
-        push = m_geometry.configured(client, state);
+    const bool push = m_geometry.reported(client, state, frame);
     if (push) {
         pushNormalFrame();
         return;

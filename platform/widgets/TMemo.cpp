@@ -26,9 +26,9 @@ TMemo::TMemo(Component* owner) : TWinControl(owner), m_view(new EditView), m_col
             runGuarded(m_selectionWatch);
     });
     m_view->model().setCapacity(capacity);
+    // Giving the control its widget pushes the font and with it the colours.
     setWidget(m_view);
     applyWrapping();
-    applyColors();
 }
 
 // The view is the widget, which the control deletes after this; it must not

@@ -1,7 +1,18 @@
 # shellcheck shell=bash
 # Steps shared by the cases of the main window's states (window_states,
-# window_states_stored): asking the window manager for states, waiting for
+# window_states_full_screen, window_states_stored): asking the window manager for states, waiting for
 # them, reading back the stored figures, quitting and starting again.
+
+# Moves and sizes window WID to the frame the cases start from, and prints
+# that frame once it holds still.
+place_normal() {
+    local normal
+    x xdotool windowmove --sync "$1" 100 80 || fail "cannot move the main window"
+    x xdotool windowsize --sync "$1" 640 400 || fail "cannot resize the main window"
+    normal=$(settled_frame "$1")
+    log "normal frame $normal"
+    echo "$normal"
+}
 
 # Asks the window manager to add or remove (CHANGE) the states of window WID.
 wm_state() {

@@ -160,7 +160,12 @@ int main(int argc, char** argv)
         std::string inMemo2 = withoutMemo1;
         window = {
             {"window-menu-entries", intoLayout(layout, repeated(str("TMenuItem") + str("") + entry("Caption", text8("e")) + end + end, 20000), true)},
-            {"window-nested-entries", intoLayout(layout, repeated(str("TMenuItem") + str("") + entry("Caption", text8("e")) + end, 20000) + std::string(20000, '\0'), true)},
+            // Nested deeply, yet small enough that one trip through the real
+            // window (read, write, read back, twice, under the sanitizers)
+            // stays well inside the fuzzer's limit for one input on a loaded
+            // machine; far greater depths reach the reader through
+            // "deep-menu" above.
+            {"window-nested-entries", intoLayout(layout, repeated(str("TMenuItem") + str("") + entry("Caption", text8("e")) + end, 5000) + std::string(5000, '\0'), true)},
             {"window-edit-controls", intoLayout(layout, repeated(str("TMemo") + str("") + end + end, 2000), false)},
             {"window-components", intoLayout(layout, repeated(str("TComponent") + str("") + end + end, 100000), false)},
             {"window-long-caption", replaced(layout, str("Caption") + text8("Sans titre - Scribane "),

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
+#include <vector>
 
 using namespace velmora::platform;
 
@@ -41,6 +43,7 @@ TEST(WindowGeometry, UsableFrameMendsOnlyWhatNoOneCouldUse)
         Rect stored;
         std::vector<Rect> screens;
         Rect expected;
+        bool wholly = false; // to lie wholly on its screen (a window first shown maximised)
     };
     const Case cases[] = {
         // kept
@@ -67,9 +70,18 @@ TEST(WindowGeometry, UsableFrameMendsOnlyWhatNoOneCouldUse)
         {"from a larger display", {100, 50, 1502, 1125}, oneScreen, {0, 0, 1280, 1024}},
         {"wider only", {300, 40, 1500, 400}, oneScreen, {0, 40, 1280, 400}},
         {"huge, on the second screen", {1500, 10, 32767, 32767}, twoScreens, {1280, 0, 1920, 1080}},
+        // to lie wholly on its screen: what lies on it is kept, the rest moved
+        // onto the screen its title bar is on
+        {"fine, wholly", {40, 60, 700, 420}, oneScreen, {40, 60, 700, 420}, true},
+        {"filling the screen, wholly", {0, 0, 1280, 1024}, oneScreen, {0, 0, 1280, 1024}, true},
+        {"partly off the bottom, wholly", {150, 800, 700, 420}, oneScreen, {150, 604, 700, 420}, true},
+        {"partly off the right, wholly", {1200, 100, 700, 420}, oneScreen, {580, 100, 700, 420}, true},
+        {"partly off the second screen, wholly", {2900, 900, 700, 420}, twoScreens, {2500, 660, 700, 420}, true},
+        {"across two screens, wholly", {1000, 100, 700, 420}, twoScreens, {580, 100, 700, 420}, true},
+        {"larger than the screen, wholly", {100, 50, 1502, 1125}, oneScreen, {0, 0, 1280, 1024}, true},
     };
     for (const Case& c : cases) {
-        Rect got = usableFrame(c.stored, c.screens, 20);
+        Rect got = usableFrame(c.stored, c.screens, 20, c.wholly);
         EXPECT_EQ(got, c.expected) << c.what << ": got " << got.left << "," << got.top << " " << got.width << "x"
                                    << got.height;
     }
@@ -83,94 +95,256 @@ const ShowState wide{.maximizedHorz = true};
 const ShowState fullScreen{.fullScreen = true};
 const ShowState minimised{.minimized = true};
 
+// What openbox draws round a window maximised both ways, maximised across
+// only, and full screen.
+const FrameExtents maximisedFrame{0, 19, 0, 0};
+const FrameExtents wideFrame{0, 20, 0, 5};
+const FrameExtents noFrame{};
+
 // A sizeable window at its normal frame, framed by the window manager.
 WindowGeometry framedWindow(const Rect& normal)
 {
     WindowGeometry g;
     g.setScreen({0, 0, 1280, 1024});
     g.setNormalFrame(normal);
-    g.framed(openboxFrame, ShowState{});
+    g.reported(clientOf(normal, openboxFrame), ShowState{}, openboxFrame);
     return g;
 }
 
 } // namespace
 
-// What the window manager reports while a window is maximised (either way),
-// full-screen or minimised never becomes the normal frame, whatever order
-// the reports come in; the state is what "WindowState" says; back in the
-// normal state, the normal frame is given to the window until the window
-// manager has put it there.
-TEST(WindowGeometry, OtherStatesKeepTheNormalFrameApart)
+// The window manager's reports on the way from one state to another, as
+// openbox sends them and the program reads them (the state and the frame
+// read at once, the client area as the window system has handled it so
+// far, so that each may be a step ahead of the other; the slower the
+// machine, the more steps show). Whatever shows on the way, the normal frame
+// stays the person's, a report while maximised, full screen or minimised
+// never becomes it, the state is what "WindowState" says (a window called
+// normal while it is framed for another state keeps that state), and the normal
+// frame is given back only to a window framed as a normal window somewhere
+// else, never to one that is on its way to another state.
+TEST(WindowGeometry, StepsBetweenStatesKeepTheNormalFrameApart)
 {
-    const Rect person{100, 80, 642, 425};
+    const Rect person{99, 60, 642, 425};
+    const Rect personClient = clientOf(person, openboxFrame); // 100, 80, 640 x 400
+    const Rect maximisedClient{0, 19, 1280, 1005};
+    const Rect fullClient{0, 0, 1280, 1024};
     struct Step {
         Rect client;
         ShowState state;
-        FrameExtents extents;
+        std::optional<FrameExtents> extents;
+        bool given = false; // the normal frame is given to the window
     };
     struct Case {
         const char* what;
+        bool startsMaximised; // shown maximised at once, with this frame asked beforehand
+        FrameExtents asked;
         std::vector<Step> steps;
+        Rect normalFrame;
         WindowState stored;
     };
-    const FrameExtents maxFrame{0, 19, 0, 0};
+    const std::vector<Step> toMaximised{
+        {personClient, maximised, maximisedFrame},
+        {{100, 80, 1280, 1005}, maximised, maximisedFrame},
+        {maximisedClient, maximised, maximisedFrame},
+    };
+    const std::vector<Step> maximisedToFull{
+        {maximisedClient, fullScreen, maximisedFrame},
+        {maximisedClient, fullScreen, noFrame},
+        {{0, 19, 1280, 1024}, fullScreen, noFrame},
+        {fullClient, fullScreen, noFrame},
+    };
+    auto then = [](std::vector<Step> steps, const std::vector<Step>& more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
+    const std::vector<Step> maximisedFull = then(toMaximised, maximisedToFull);
     const Case cases[] = {
-        {"maximised", {{{0, 19, 1280, 1005}, maximised, maxFrame}}, wsMaximized},
-        {"maximised across only", {{{0, 100, 1280, 400}, wide, {0, 0, 20, 5}}}, wsNormal},
-        {"full screen", {{{0, 0, 1280, 1024}, fullScreen, {}}}, wsMaximized},
-        {"minimised", {{{101, 100, 640, 400}, minimised, openboxFrame}}, wsMinimized},
+        {"maximised", false, {}, toMaximised, person, wsMaximized},
+        {"maximised, full screen, out of full screen",
+         false,
+         {},
+         then(maximisedFull,
+              {{fullClient, maximised, maximisedFrame},
+               {{0, 19, 1280, 1024}, maximised, maximisedFrame},
+               {maximisedClient, maximised, maximisedFrame}}),
+         person,
+         wsMaximized},
+        // Out of full screen the window manager first says normal, then
+        // frames and moves the window for the maximised state, and only then
+        // says maximised.
+        {"the same, called normal on the way",
+         false,
+         {},
+         then(maximisedFull,
+              {{fullClient, normal, noFrame},
+               {fullClient, normal, maximisedFrame},
+               {{0, 19, 1280, 1024}, normal, maximisedFrame},
+               {maximisedClient, normal, maximisedFrame},
+               {maximisedClient, maximised, maximisedFrame}}),
+         person,
+         wsMaximized},
+        // Asked by openbox's own key, full screen ends at the maximised
+        // frame, framed as maximised, and the window manager never says
+        // maximised again; its key restores the window from there.
+        {"the same by the window manager's key",
+         false,
+         {},
+         then(maximisedFull,
+              {{fullClient, normal, noFrame}, {{0, 19, 1280, 1024}, normal, maximisedFrame}, {maximisedClient, normal, maximisedFrame}}),
+         person,
+         wsMaximized},
+        {"the same by the key, then Restore by the key",
+         false,
+         {},
+         then(maximisedFull,
+              {{{0, 19, 1280, 1024}, normal, maximisedFrame},
+               {maximisedClient, normal, maximisedFrame},
+               {maximisedClient, normal, maximisedFrame},
+               {{100, 80, 1280, 1005}, normal, openboxFrame, true},
+               {personClient, normal, openboxFrame}}),
+         person,
+         wsNormal},
+        {"the same, then Restore",
+         false,
+         {},
+         then(maximisedFull,
+              {{fullClient, normal, noFrame},
+               {{0, 19, 1280, 1024}, normal, maximisedFrame},
+               {maximisedClient, maximised, maximisedFrame},
+               {maximisedClient, normal, maximisedFrame},
+               {{100, 80, 1280, 1005}, normal, openboxFrame, true},
+               {personClient, normal, openboxFrame}}),
+         person,
+         wsNormal},
+        {"full screen",
+         false,
+         {},
+         {{personClient, fullScreen, noFrame}, {{100, 80, 1280, 1024}, fullScreen, noFrame}, {fullClient, fullScreen, noFrame}},
+         person,
+         wsMaximized},
+        {"normal, full screen, out of full screen",
+         false,
+         {},
+         {{personClient, fullScreen, noFrame},
+          {fullClient, fullScreen, noFrame},
+          {fullClient, normal, noFrame},
+          {{100, 80, 1280, 1024}, normal, noFrame},
+          {personClient, normal, openboxFrame}},
+         person,
+         wsNormal},
+        // The frame changes before the window is moved back: the normal
+        // frame given then is where the window manager puts it anyway.
+        {"maximised, Restore",
+         false,
+         {},
+         then(toMaximised,
+              {{maximisedClient, normal, maximisedFrame},
+               {maximisedClient, normal, openboxFrame, true},
+               {personClient, normal, openboxFrame}}),
+         person,
+         wsNormal},
+        {"maximised across only", false, {}, {{{100, 80, 1280, 400}, wide, wideFrame}, {{0, 80, 1280, 400}, wide, wideFrame}},
+         person, wsNormal},
+        {"maximised across only, Restore",
+         false,
+         {},
+         {{{0, 80, 1280, 400}, wide, wideFrame},
+          {{100, 80, 1280, 400}, normal, openboxFrame, true},
+          {personClient, normal, openboxFrame}},
+         person,
+         wsNormal},
+        {"minimised and shown again",
+         false,
+         {},
+         {{personClient, minimised, openboxFrame}, {personClient, normal, openboxFrame}},
+         person,
+         wsNormal},
+        // A window manager that restores somewhere else of its own: the
+        // normal frame is given back once; what it answers counts.
+        {"full screen, back elsewhere",
+         false,
+         {},
+         {{fullClient, fullScreen, noFrame}, {{0, 20, 1278, 999}, normal, openboxFrame, true}, {personClient, normal, openboxFrame}},
+         person,
+         wsNormal},
+        {"full screen, back elsewhere, and kept there",
+         false,
+         {},
+         {{fullClient, fullScreen, noFrame},
+          {{0, 20, 1278, 999}, normal, openboxFrame, true},
+          {{0, 20, 1278, 999}, normal, openboxFrame}},
+         {-1, 0, 1280, 1024},
+         wsNormal},
+        {"started maximised, Restore",
+         true,
+         openboxFrame,
+         {{personClient, maximised, std::nullopt},
+          {maximisedClient, maximised, maximisedFrame},
+          {maximisedClient, normal, maximisedFrame},
+          {{100, 80, 1280, 1005}, normal, openboxFrame, true},
+          {personClient, normal, openboxFrame}},
+         person,
+         wsNormal},
+        // The window manager did not tell its frame before the window was
+        // shown: the window was given its normal frame as its client area,
+        // and openbox restores it there, with its frame round it.
+        {"started maximised, frame unknown, Restore",
+         true,
+         noFrame,
+         {{maximisedClient, maximised, maximisedFrame},
+          {maximisedClient, normal, maximisedFrame},
+          {person, normal, openboxFrame, true},
+          {personClient, normal, openboxFrame}},
+         person,
+         wsNormal},
     };
     for (const Case& c : cases) {
-        WindowGeometry g = framedWindow(person);
-        for (const Step& step : c.steps) {
-            if (!g.framed(step.extents, step.state))
-                g.configured(step.client, step.state);
+        WindowGeometry g;
+        if (c.startsMaximised) {
+            g.setScreen({0, 0, 1280, 1024});
+            g.setNormalFrame(person);
+            g.guessExtents(c.asked);
+        } else {
+            g = framedWindow(person);
         }
-        EXPECT_EQ(g.normalFrame(), person) << c.what;
+        int at = 0;
+        for (const Step& step : c.steps) {
+            EXPECT_EQ(g.reported(step.client, step.state, step.extents), step.given) << c.what << ", step " << at;
+            if (step.given) {
+                EXPECT_EQ(g.normalClient(), personClient) << c.what << ", step " << at;
+            }
+            ++at;
+        }
+        EXPECT_EQ(g.normalFrame(), c.normalFrame) << c.what;
         EXPECT_EQ(g.extents(), openboxFrame) << c.what << ": the normal state's frame is kept";
         EXPECT_EQ(g.state(), c.stored) << c.what;
-
-        // Restore: the window manager first reports somewhere else (the
-        // screen's size, after a start maximised); the normal frame is given
-        // back, and once it is there, the person's moves count again.
-        EXPECT_TRUE(g.configured({0, 20, 1278, 999}, normal)) << c.what;
-        EXPECT_EQ(g.normalFrame(), person) << c.what;
-        EXPECT_EQ(g.normalClient(), clientOf(person, openboxFrame)) << c.what;
-        EXPECT_FALSE(g.configured(clientOf(person, openboxFrame), normal)) << c.what;
-        EXPECT_EQ(g.state(), wsNormal) << c.what;
-        EXPECT_FALSE(g.configured({201, 220, 640, 400}, normal)) << c.what;
-        EXPECT_EQ(g.normalFrame(), (Rect{200, 200, 642, 425})) << c.what;
+        // Back in the normal state, the person's moves count again.
+        if (g.shown().normal() && g.state() == wsNormal) {
+            EXPECT_FALSE(g.reported({201, 220, 640, 400}, normal, openboxFrame)) << c.what;
+            EXPECT_EQ(g.normalFrame(), (Rect{200, 200, 642, 425})) << c.what;
+        }
     }
 }
 
-// Out of full screen, a window manager may put a window that was maximised
-// before back at its maximised frame and call it normal: the window is
-// normal there, so that is the normal frame, and nothing is given back. A
-// window that was not maximised before is still given its normal frame.
-TEST(WindowGeometry, OutOfFullScreenAtTheMaximisedFrameIsTheNormalFrame)
+// The frame round a normal window is learned from the window manager, and
+// a change of it gives the window its normal frame again; a frame reported
+// in another state is not the normal state's.
+TEST(WindowGeometry, TheNormalStatesFrameIsLearnedInTheNormalState)
 {
-    const Rect person{100, 80, 642, 425};
-    const Rect maximisedClient{0, 19, 1280, 1005};
-    WindowGeometry g = framedWindow(person);
-    g.configured(maximisedClient, maximised);
-    g.configured({0, 0, 1280, 1024}, fullScreen);
-    EXPECT_FALSE(g.configured(maximisedClient, normal));
-    EXPECT_EQ(g.normalFrame(), outerOf(maximisedClient, openboxFrame));
-    EXPECT_EQ(g.state(), wsNormal);
-
-    // Maximised and restored again: back exactly there.
-    g.configured(maximisedClient, maximised);
-    EXPECT_FALSE(g.configured(maximisedClient, normal));
-    EXPECT_EQ(g.normalFrame(), outerOf(maximisedClient, openboxFrame));
-
-    // Full screen straight from normal, and a first report elsewhere: the
-    // normal frame is given back.
-    WindowGeometry h = framedWindow(person);
-    h.configured(maximisedClient, maximised);
-    h.configured(clientOf(person, openboxFrame), normal);
-    h.configured({0, 0, 1280, 1024}, fullScreen);
-    EXPECT_TRUE(h.configured(maximisedClient, normal));
-    EXPECT_EQ(h.normalFrame(), person);
+    WindowGeometry g;
+    g.setScreen({0, 0, 1280, 1024});
+    g.setNormalFrame({99, 60, 642, 425});
+    EXPECT_TRUE(g.reported({99, 60, 642, 425}, normal, openboxFrame)) << "framed at last";
+    EXPECT_EQ(g.normalClient(), (Rect{100, 80, 640, 400}));
+    EXPECT_FALSE(g.reported({100, 80, 640, 400}, normal, openboxFrame));
+    EXPECT_FALSE(g.reported({0, 19, 1280, 1005}, maximised, maximisedFrame));
+    EXPECT_EQ(g.extents(), openboxFrame);
+    EXPECT_FALSE(g.reported({100, 80, 640, 400}, normal, openboxFrame));
+    const FrameExtents thicker{4, 24, 4, 4};
+    EXPECT_TRUE(g.reported({100, 80, 640, 400}, normal, thicker)) << "a new theme";
+    EXPECT_EQ(g.extents(), thicker);
+    EXPECT_EQ(g.normalFrame(), (Rect{99, 60, 642, 425}));
 }
 
 // Where the window system cannot tell a window's place (a Wayland client
@@ -179,7 +353,7 @@ TEST(WindowGeometry, UnknownPlaceKeepsThePlaceReadAtTheStart)
 {
     WindowGeometry g = framedWindow({300, 200, 642, 425});
     g.setPlaceKnown(false);
-    g.configured({0, 0, 700, 500}, normal);
+    g.reported({0, 0, 700, 500}, normal, openboxFrame);
     EXPECT_EQ(g.normalFrame(), (Rect{300, 200, 702, 525}));
 }
 

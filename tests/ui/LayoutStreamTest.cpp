@@ -5,21 +5,31 @@
 #include "platform/io/MemorySource.h"
 #include "platform/model/ClassInfo.h"
 #include "platform/widgets/TMemo.h"
+#include "platform/widgets/qt/EditView.h"
 #include "stream/StreamDump.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
 #include "tests/support/StreamBytes.h"
+#include "ui/BuiltInLayouts.h"
 #include "ui/TForm1.h"
 #include "ui/TOKBottomDlg.h"
 #include "ui/TOKRightDlg.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
 using namespace velmora::platform;
 using velmora::test::bytes;
+using velmora::test::le32;
+using velmora::test::entry;
+using velmora::test::repeated;
 using velmora::test::str;
 
 namespace {
@@ -141,5 +151,120 @@ TEST(LayoutStream, MainWindowCarriesTheDesignedEditControl)
     EXPECT_EQ(s.find(designed), std::string::npos) << "the shown window's edit control fills its client area";
     EXPECT_EQ(window.Memo1->width(), window.clientWidth());
     EXPECT_EQ(window.Memo1->height(), window.clientHeight());
+    window.hide();
+}
+
+namespace {
+
+EditView& viewOf(TMemo& memo) { return *qobject_cast<EditView*>(memo.widget()); }
+
+// Whether the viewport shows anything but its background.
+bool showsInk(EditView& view)
+{
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    view.viewport()->render(&image);
+    const QRgb base = view.palette().color(QPalette::Base).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != base)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The text of every line, "line 0" to "line N-1", each with its break.
+std::string numberedLines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+} // namespace
+
+// An edit control makes its viewport and scroll bars only when it shows with
+// room or first needs them, so that a window read with thousands of them
+// stays quick: each control that shows must then have every part. Memo1 and
+// a yellow control with bounds and a vertical scroll bar among 3000 without
+// are shown, then given text, scrolled and typed into; one of those without
+// bounds is typed into. Catches a viewport made but left hidden or not made
+// at the showing (the yellow control's place would show Memo1 through it), a
+// scroll bar made but not laid out or not following the wheel, and a control
+// that takes no keys.
+TEST(LayoutStream, EditControlsReadAmongManyShowScrollAndTakeKeys)
+{
+    const std::string layout = ui::builtInLayoutStream("TFORM1").value();
+    const std::size_t menu = layout.find(str("TMainMenu") + str("MainMenu1"));
+    ASSERT_NE(menu, std::string::npos);
+    const std::string& end = velmora::test::end;
+    const std::string bare = str("TMemo") + str("") + end + end;
+    const QColor yellow(255, 255, 0);
+    const std::string placed = str("TMemo") + str("") + entry("Left", bytes({0x02, 10})) +
+                               entry("Top", bytes({0x02, 10})) + entry("Width", bytes({0x03, 0x2C, 0x01})) +
+                               entry("Height", bytes({0x02, 120})) + entry("Color", bytes({0x04}) + le32(0x00FFFF)) +
+                               entry("ScrollBars", bytes({0x07}) + str("ssVertical")) + end + end;
+    const std::string stream = layout.substr(0, menu) + repeated(bare, 1500) + placed + repeated(bare, 1500) +
+                               layout.substr(menu);
+    ui::TForm1 window(nullptr);
+    MemorySource source(stream);
+    stream::StreamReader(source).readRoot(window);
+
+    std::vector<TMemo*> memos;
+    for (TControl* control : window.controls()) {
+        if (auto* memo = dynamic_cast<TMemo*>(control); memo && memo->name().empty())
+            memos.push_back(memo);
+    }
+    ASSERT_EQ(memos.size(), 3001u);
+    TMemo& among = *memos[1500];
+    TMemo& bareMemo = *memos[10];
+    ASSERT_EQ(among.width(), 300);
+    ASSERT_EQ(bareMemo.width(), 0);
+    window.show();
+    QApplication::processEvents();
+
+    struct Case {
+        const char* what;
+        TMemo* memo;
+        QColor base;
+    };
+    const Case cases[] = {{"Memo1", window.Memo1, QColor(Qt::white)}, {"a placed memo among many", &among, yellow}};
+    const QImage shown = window.widget()->grab().toImage();
+    for (const Case& c : cases) {
+        EditView& view = viewOf(*c.memo);
+        const QPoint middle = view.mapTo(window.widget(), view.rect().center() + QPoint(view.width() / 4, 0));
+        EXPECT_EQ(QColor(shown.pixel(middle)), c.base) << c.what;
+        EXPECT_TRUE(view.verticalScrollBar()->isVisible()) << c.what;
+        EXPECT_EQ(view.viewport()->geometry(), view.contentsRect().adjusted(0, 0, -view.verticalScrollBar()->width(), 0))
+            << c.what;
+    }
+    for (const Case& c : cases) {
+        EditView& view = viewOf(*c.memo);
+        c.memo->setText(numberedLines(200));
+        QApplication::processEvents();
+        EXPECT_TRUE(showsInk(view)) << c.what;
+
+        const QPoint at = view.viewport()->rect().center();
+        QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &wheel);
+        EXPECT_GT(view.firstVisibleLine(), 0) << c.what;
+        EXPECT_EQ(view.verticalScrollBar()->value(), view.firstVisibleLine()) << c.what;
+
+        c.memo->select(0, 0);
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_X);
+        EXPECT_EQ(c.memo->text().substr(0, 7), "xline 0") << c.what;
+    }
+
+    // A control with no room has no viewport until it is used; it takes the
+    // focus and keys all the same.
+    EditView& unplaced = viewOf(bareMemo);
+    unplaced.setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(unplaced.hasFocus());
+    QTest::keyClick(&unplaced, Qt::Key_Y);
+    EXPECT_EQ(bareMemo.text(), "y");
     window.hide();
 }

@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontInfo>
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -21,7 +20,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleHints>
+#include <QStyleOption>
 #include <QTimer>
 #include <QVarLengthArray>
 
@@ -36,8 +37,6 @@ namespace velmora::platform {
 namespace {
 
 constexpr int caretWidth = 1;
-// The size of the hex digits in a byte's sign against the text's.
-constexpr double signScale = 0.6;
 // How often a drag past an edge scrolls one line, and how often the view
 // looks whether the background layout is done, in milliseconds.
 constexpr int dragScrollInterval = 50;
@@ -241,17 +240,84 @@ private:
 
 } // namespace
 
-EditView::EditView(QWidget* parent) : QAbstractScrollArea(parent)
+namespace {
+
+// The place of each orientation's bar in the view's arrays.
+std::size_t barIndex(Qt::Orientation orientation) { return orientation == Qt::Vertical ? 0 : 1; }
+
+// The mouse, touch, wheel and drag events, which a scroll area takes on its
+// viewport only.
+bool isPointerEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// The viewport hands the events a scroll area takes from its viewport to the
+// view, whose handlers then work in the viewport's coordinates.
+class EditView::Viewport : public QWidget {
+public:
+    explicit Viewport(EditView* view) : QWidget(view), m_view(view) {}
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Resize || type == QEvent::Paint || type == QEvent::ContextMenu || isPointerEvent(type))
+            return m_view->viewportEvent(event);
+        return QWidget::event(event);
+    }
+
+private:
+    EditView* m_view;
+};
+
+EditView::EditView(QWidget* parent) : QFrame(parent)
 {
     installEditViewAccessibility();
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
-    viewport()->setCursor(Qt::IBeamCursor);
-    viewport()->setAutoFillBackground(false);
     setBackgroundRole(QPalette::Base);
-    verticalScrollBar()->setSingleStep(1);
     m_model.setOnChanged([this](const edit::EditModel::Change& change) { edited(change); });
     measureFont();
+}
+
+QWidget* EditView::viewport() const
+{
+    if (!m_viewport)
+        const_cast<EditView*>(this)->makeViewport();
+    return m_viewport;
+}
+
+// The viewport takes the view's font and palette as any child does.
+void EditView::makeViewport()
+{
+    m_viewport = new Viewport(this);
+    m_viewport->setFocusProxy(this);
+    m_viewport->setCursor(Qt::IBeamCursor);
+    m_viewport->setBackgroundRole(QPalette::Base);
+    layoutChildren();
+    if (isVisible())
+        m_viewport->show();
 }
 
 EditView::~EditView() = default;
@@ -278,8 +344,10 @@ void EditView::restart()
     // The display lines of a new text are laid out when first needed: a
     // text set and replaced before it is shown (the start's document) costs
     // no layout at all.
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
+    for (QScrollBar* bar : m_bars) {
+        if (bar)
+            bar->setValue(0);
+    }
     scrollBarsChanged();
     restartBlink();
     noteSelection();
@@ -507,7 +575,7 @@ void EditView::goTo(std::size_t position)
     caretMoved();
 }
 
-int EditView::firstVisibleLine() const { return verticalScrollBar()->value(); }
+int EditView::firstVisibleLine() const { return scrollValue(Qt::Vertical); }
 
 int EditView::visibleLines() const { return std::max(1, (viewport()->height() - margin) / m_lineHeight); }
 
@@ -546,13 +614,13 @@ void EditView::noteSelection()
 void EditView::caretMoved()
 {
     const bool hadSelection = m_notedFrom != m_notedTo;
-    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPoint scrolled(scrollValue(Qt::Horizontal), scrollValue(Qt::Vertical));
     ensureCaretVisible();
     restartBlink();
     // A caret that only moved repaints where it was and where it is; any
     // selection or composed text, or a scroll, repaints the view.
     if (!hadSelection && !m_model.hasSelection() && m_preedit.isEmpty() &&
-        scrolled == QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value())) {
+        scrolled == QPoint(scrollValue(Qt::Horizontal), scrollValue(Qt::Vertical))) {
         viewport()->update(m_paintedCaret.adjusted(-1, 0, 1, 0));
         viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
     } else {
@@ -652,7 +720,7 @@ void EditView::updateScrollBars()
     }
 }
 
-std::int64_t EditView::scrolledX() const { return std::int64_t{horizontalScrollBar()->value()} * m_pixelsPerStep; }
+std::int64_t EditView::scrolledX() const { return std::int64_t{scrollValue(Qt::Horizontal)} * m_pixelsPerStep; }
 
 void EditView::setScrolledX(std::int64_t pixels)
 {
@@ -667,10 +735,162 @@ void EditView::scrollBarsChanged()
 {
     m_scrollBarsStale = true;
     m_layoutFailed = false;
-    viewport()->update();
+    // A viewport not made yet is painted whole when it is.
+    if (m_viewport)
+        m_viewport->update();
 }
 
 void EditView::scrollContentsBy(int, int) { viewport()->update(); }
+
+// --- the scroll area ------------------------------------------------------------
+
+bool EditView::frameEvent(QEvent* event)
+{
+    // The frame and the corner take no mouse: the viewport has it all.
+    if (isPointerEvent(event->type()))
+        return false;
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (m_corner.isValid()) {
+            QStyleOption option;
+            option.initFrom(this);
+            option.rect = m_corner;
+            QPainter painter(this);
+            style()->drawPrimitive(QStyle::PE_PanelScrollAreaCorner, &option, &painter, this);
+        }
+        QFrame::paintEvent(static_cast<QPaintEvent*>(event));
+        return true;
+    case QEvent::Show:
+        if (!m_viewport && !rect().isEmpty())
+            makeViewport();
+        return QFrame::event(event);
+    case QEvent::Resize:
+        if (!m_viewport && isVisible() && !rect().isEmpty())
+            makeViewport();
+        else
+            layoutChildren();
+        return true;
+    case QEvent::ContextMenu:
+        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+            return QFrame::event(event);
+        return false;
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::ApplicationLayoutDirectionChange:
+    case QEvent::LayoutRequest:
+        layoutChildren();
+        return QFrame::event(event);
+    default:
+        return QFrame::event(event);
+    }
+}
+
+bool EditView::viewportEvent(QEvent* event)
+{
+    // The view's handlers, called with the viewport's event.
+    return QFrame::event(event);
+}
+
+QScrollBar* EditView::scrollBar(Qt::Orientation orientation) const
+{
+    QScrollBar*& bar = m_bars[barIndex(orientation)];
+    if (!bar) {
+        auto* self = const_cast<EditView*>(this);
+        bar = new QScrollBar(orientation, self);
+        bar->setRange(0, 0);
+        bar->setVisible(false);
+        if (orientation == Qt::Vertical)
+            bar->setSingleStep(1);
+        connect(bar, &QScrollBar::valueChanged, self, [self, orientation](int value) { self->scrolled(orientation, value); });
+        connect(bar, &QScrollBar::rangeChanged, self, [self, orientation] {
+            if (self->m_barPolicies[barIndex(orientation)] == Qt::ScrollBarAsNeeded)
+                self->layoutChildren();
+        }, Qt::QueuedConnection);
+        self->layoutChildren();
+    }
+    return bar;
+}
+
+int EditView::scrollValue(Qt::Orientation orientation) const
+{
+    const QScrollBar* bar = m_bars[barIndex(orientation)];
+    return bar ? bar->value() : 0;
+}
+
+void EditView::setScrollBarPolicy(Qt::Orientation orientation, Qt::ScrollBarPolicy policy)
+{
+    m_barPolicies[barIndex(orientation)] = policy;
+    if (policy == Qt::ScrollBarAlwaysOn)
+        scrollBar(orientation);
+    if (isVisible())
+        layoutChildren();
+}
+
+bool EditView::showsScrollBar(Qt::Orientation orientation) const
+{
+    const QScrollBar* bar = m_bars[barIndex(orientation)];
+    switch (m_barPolicies[barIndex(orientation)]) {
+    case Qt::ScrollBarAlwaysOn: return bar != nullptr;
+    case Qt::ScrollBarAsNeeded: return bar && bar->minimum() < bar->maximum();
+    default: return false;
+    }
+}
+
+// The bars at the right and the bottom, inside the frame (or beside it
+// where the style frames the contents only), the viewport in the rest.
+void EditView::layoutChildren()
+{
+    // Until a part is made there is nothing to place, and the frame is the
+    // whole view as it is by default.
+    if (!m_viewport && !m_bars[0] && !m_bars[1])
+        return;
+    const bool vertical = showsScrollBar(Qt::Vertical);
+    const bool horizontal = showsScrollBar(Qt::Horizontal);
+    const int vExtent = vertical ? m_bars[0]->sizeHint().width() : 0;
+    const int hExtent = horizontal ? m_bars[1]->sizeHint().height() : 0;
+    QStyleOption option;
+    option.initFrom(this);
+    QRect controls;
+    QRect area;
+    if (frameStyle() != QFrame::NoFrame &&
+        style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, &option, this)) {
+        const int spacing = style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, &option, this);
+        controls = rect();
+        setFrameRect(rect().adjusted(0, 0, vertical ? -vExtent - spacing : 0, horizontal ? -hExtent - spacing : 0));
+        area = contentsRect();
+    } else {
+        setFrameRect(rect());
+        controls = contentsRect();
+        area = controls.adjusted(0, 0, -vExtent, -hExtent);
+    }
+    const QPoint corner = controls.bottomRight() + QPoint(1, 1) - QPoint(vExtent, hExtent);
+    if (vertical)
+        m_bars[0]->setGeometry(QRect(QPoint(corner.x(), controls.top()), QPoint(controls.right(), corner.y() - 1)));
+    if (horizontal)
+        m_bars[1]->setGeometry(QRect(QPoint(controls.left(), corner.y()), QPoint(corner.x() - 1, controls.bottom())));
+    for (const auto& [bar, shown] : {std::pair{m_bars[0], vertical}, std::pair{m_bars[1], horizontal}}) {
+        if (bar) {
+            bar->setVisible(shown);
+            if (shown)
+                bar->raise();
+        }
+    }
+    m_corner = vertical && horizontal ? QRect(corner, QSize(vExtent, hExtent)) : QRect();
+    if (m_viewport)
+        m_viewport->setGeometry(area);
+}
+
+void EditView::scrolled(Qt::Orientation orientation, int value)
+{
+    int& last = m_barValues[barIndex(orientation)];
+    const int delta = last - value;
+    last = value;
+    if (orientation == Qt::Horizontal)
+        scrollContentsBy(delta, 0);
+    else
+        scrollContentsBy(0, delta);
+}
+
 
 void EditView::restartBlink()
 {
@@ -700,7 +920,7 @@ void EditView::timerEvent(QTimerEvent* event)
             layoutFailed(std::current_exception());
         }
     } else {
-        QAbstractScrollArea::timerEvent(event);
+        QFrame::timerEvent(event);
     }
 }
 
@@ -708,24 +928,17 @@ void EditView::timerEvent(QTimerEvent* event)
 
 void EditView::measureFont()
 {
-    const QFont f = font();
-    const QFontMetricsF metrics(f);
-    m_lineHeight = std::max(1, static_cast<int>(std::ceil(metrics.height())));
-    m_ascent = static_cast<int>(std::ceil(metrics.ascent()));
-    const FontMeasures& measures = fontMeasures(f);
+    // Every figure comes from the font's shared measures: a window of many
+    // views with one font measures it once.
+    const FontMeasures& measures = fontMeasures(font());
+    m_lineHeight = std::max(1, static_cast<int>(std::ceil(measures.height)));
+    m_ascent = static_cast<int>(std::ceil(measures.ascent));
     m_rawFont = measures.rawFont;
-    for (int b = 0; b < 256; ++b)
-        m_glyphs[static_cast<std::size_t>(b)] = drawnAsSign(static_cast<unsigned char>(b)) ? 0 : measures.glyphs[b];
-    m_underlineAt = std::max(1, qRound(metrics.underlinePos()));
-    m_strikeOutAt = std::max(1, qRound(metrics.strikeOutPos()));
-    m_decorationWidth = std::max(1, qRound(metrics.lineWidth()));
-    const double sign = signWidth(metrics);
-    std::array<double, 256> widths{};
-    for (int b = 0; b < 256; ++b) {
-        const auto byte = static_cast<unsigned char>(b);
-        widths[byte] = drawnAsSign(byte) ? sign : measures.advances[byte];
-    }
-    m_model.display().setAdvances(edit::Advances(widths, metrics.averageCharWidth()));
+    m_glyphs = measures.drawnGlyphs;
+    m_underlineAt = std::max(1, qRound(measures.underlinePos));
+    m_strikeOutAt = std::max(1, qRound(measures.strikeOutPos));
+    m_decorationWidth = std::max(1, qRound(measures.lineWidth));
+    m_model.display().setAdvances(measures.drawnAdvances);
     forgetSigns();
     scrollBarsChanged();
 }
@@ -771,12 +984,12 @@ void EditView::changeEvent(QEvent* event)
     }
     else if (event->type() == QEvent::PaletteChange)
         forgetSigns();
-    QAbstractScrollArea::changeEvent(event);
+    QFrame::changeEvent(event);
 }
 
 void EditView::resizeEvent(QResizeEvent* event)
 {
-    QAbstractScrollArea::resizeEvent(event);
+    QFrame::resizeEvent(event);
     keepViewAnchor();
     applyWrapWidth();
 }
@@ -870,20 +1083,9 @@ void EditView::paintText(QPaintEvent* event)
 // control characters but the tab, and the code page's unassigned places)
 // are drawn as a sign of their own: a small box with the byte's two hex
 // digits, so that any two of them look different.
-bool EditView::drawnAsSign(unsigned char byte)
-{
-    if (byte == '\t')
-        return false;
-    const char16_t c = edit::displayedCharacter(byte);
-    return byte < 0x20 || byte == 0x7F || (c >= 0x80 && c < 0xA0);
-}
+bool EditView::drawnAsSign(unsigned char byte) { return platform::drawnAsSign(byte); }
 
 // The sign's width: two digits of the small font and the box around them.
-double EditView::signWidth(const QFontMetricsF& metrics)
-{
-    return std::max(metrics.horizontalAdvance(QStringLiteral("00")) * signScale + 4.0, 6.0);
-}
-
 const QPixmap& EditView::sign(unsigned char byte, bool selected)
 {
     if (!m_signs)
@@ -1096,7 +1298,7 @@ void EditView::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(event);
+        QFrame::mousePressEvent(event);
         return;
     }
     const bool thirdClick = m_doubleClicked.isValid() &&
@@ -1151,7 +1353,7 @@ void EditView::mouseReleaseEvent(QMouseEvent* event)
         m_wordDrag.reset();
         m_dragTimer.stop();
     }
-    QAbstractScrollArea::mouseReleaseEvent(event);
+    QFrame::mouseReleaseEvent(event);
 }
 
 void EditView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -1179,21 +1381,24 @@ void EditView::wheelEvent(QWheelEvent* event)
         event->accept();
         return;
     }
-    QAbstractScrollArea::wheelEvent(event);
+    // As a scroll area: the wheel moves the bar of its main direction.
+    const QPoint delta = event->angleDelta();
+    QCoreApplication::sendEvent(std::abs(delta.x()) > std::abs(delta.y()) ? horizontalScrollBar() : verticalScrollBar(),
+                                event);
 }
 
 void EditView::focusInEvent(QFocusEvent* event)
 {
     restartBlink();
     viewport()->update();
-    QAbstractScrollArea::focusInEvent(event);
+    QFrame::focusInEvent(event);
 }
 
 void EditView::focusOutEvent(QFocusEvent* event)
 {
     m_blink.stop();
     viewport()->update();
-    QAbstractScrollArea::focusOutEvent(event);
+    QFrame::focusOutEvent(event);
 }
 
 // --- keyboard ------------------------------------------------------------------
@@ -1218,7 +1423,7 @@ bool EditView::event(QEvent* event)
             return true;
         }
     }
-    return QAbstractScrollArea::event(event);
+    return frameEvent(event);
 }
 
 namespace {
@@ -1474,7 +1679,7 @@ QVariant EditView::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCurrentSelection:
         return clipboardText(m_model.textOf(m_model.selectionStart(), std::min(m_model.selectionEnd(), m_model.selectionStart() + 4096)));
     case Qt::ImReadOnly: return m_readOnly;
-    default: return QAbstractScrollArea::inputMethodQuery(query);
+    default: return QFrame::inputMethodQuery(query);
     }
 }
 

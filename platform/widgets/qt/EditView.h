@@ -2,7 +2,7 @@
 
 #include "platform/edit/EditModel.h"
 
-#include <QAbstractScrollArea>
+#include <QFrame>
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -18,8 +18,8 @@
 #include <optional>
 #include <string_view>
 
-class QFontMetricsF;
 class QMenu;
+class QScrollBar;
 
 namespace velmora::platform {
 
@@ -30,7 +30,14 @@ namespace velmora::platform {
 // 256-entry table of glyphs and advances measured once per font, with no
 // shaping. Text enters only as single bytes: a character the code page lacks
 // becomes "?" at once.
-class EditView : public QAbstractScrollArea {
+//
+// The view is its own scroll area: a frame around a viewport that shows the
+// text, each part made only when first needed. A control of a window read
+// with thousands of them is one widget until it shows with some room (it then
+// has its viewport), with a scroll bar only where one shows or is moved; a
+// full scroll area makes six widgets and two layouts each. Left to right
+// only, as every control of the program.
+class EditView : public QFrame {
     Q_OBJECT
 
 public:
@@ -93,6 +100,17 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // The scroll area's parts. The viewport shows the text and receives its
+    // paint, mouse, wheel and context menu events; it is made when the view
+    // first shows with some room, or at the first use. Each scroll bar is
+    // made at its first use, and holds the view's position from then on.
+    QWidget* viewport() const;
+    QScrollBar* verticalScrollBar() const { return scrollBar(Qt::Vertical); }
+    QScrollBar* horizontalScrollBar() const { return scrollBar(Qt::Horizontal); }
+    // AsNeeded shows a bar while its range is not empty.
+    void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy) { setScrollBarPolicy(Qt::Vertical, policy); }
+    void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy) { setScrollBarPolicy(Qt::Horizontal, policy); }
+
     // How long a paste, cut or undo of megabytes goes before the progress
     // box shows (a third of a second); for tests.
     static void setProgressDelay(std::chrono::milliseconds delay);
@@ -120,9 +138,23 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    class Viewport;
+    // The scroll area's own events and the viewport's, as a scroll area
+    // takes them.
+    bool frameEvent(QEvent* event);
+    void makeViewport();
+    bool viewportEvent(QEvent* event);
+    QScrollBar* scrollBar(Qt::Orientation orientation) const;
+    // A bar's value without making the bar: 0 until it is made.
+    int scrollValue(Qt::Orientation orientation) const;
+    void setScrollBarPolicy(Qt::Orientation orientation, Qt::ScrollBarPolicy policy);
+    bool showsScrollBar(Qt::Orientation orientation) const;
+    void layoutChildren();
+    void scrolled(Qt::Orientation orientation, int value);
+    void scrollContentsBy(int dx, int dy);
+
     bool handleKey(QKeyEvent* event);
     template <typename Change>
     void editing(Change&& change);
@@ -150,7 +182,6 @@ private:
     void repaintChangedLines(const edit::EditModel::Change& change);
     void restartBlink();
     static bool drawnAsSign(unsigned char byte);
-    static double signWidth(const QFontMetricsF& metrics);
     const QPixmap& sign(unsigned char byte, bool selected);
     void forgetSigns();
     void paintText(QPaintEvent* event);
@@ -160,6 +191,15 @@ private:
     std::size_t lineAtY(int y);
 
     edit::EditModel m_model;
+    QWidget* m_viewport = nullptr;
+    // The vertical bar first, then the horizontal one; null until made.
+    mutable std::array<QScrollBar*, 2> m_bars{};
+    std::array<Qt::ScrollBarPolicy, 2> m_barPolicies{Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
+    // Each bar's value as the view last followed it.
+    std::array<int, 2> m_barValues{};
+    // Where both bars meet, painted as the style paints a scroll area's
+    // corner; empty while at most one shows.
+    QRect m_corner;
     QRawFont m_rawFont;
     // The glyph of each byte's character in the font, 0 where the font
     // lacks it and the character is drawn as text through font fallback.

@@ -221,10 +221,17 @@ void FormWindow::reportGeometry()
         return;
     const ShowState state = showState();
     std::optional<FrameExtents> frame;
-    // The frame is read while the window is on the screen.
+    // The frame is read while the window is on the screen. On X it is read
+    // from the window manager's record at once, as the state is: the two
+    // then tell of one moment (the window manager changes both on its way
+    // from one state to another), where Qt's copy of the frame may be older.
     if (QWindow* handle = windowHandle(); handle && handle->isExposed()) {
-        QMargins margins = handle->frameMargins();
-        frame = FrameExtents{margins.left(), margins.top(), margins.right(), margins.bottom()};
+        if (xcb_connection_t* connection = stateConnection())
+            frame = frameExtentsOf(connection, static_cast<xcb_window_t>(winId()));
+        if (!frame) {
+            QMargins margins = handle->frameMargins();
+            frame = FrameExtents{margins.left(), margins.top(), margins.right(), margins.bottom()};
+        }
         if (state.normal())
             s_lastFrame = *frame;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/text/CodePage.h"
 
+#include <QCoreApplication>
 #include <QPalette>
 #include <QWidget>
 
@@ -108,11 +109,36 @@ QColor toQColor(std::int32_t color)
 
 void applyTextColors(QWidget& widget, const TFont& font, std::int32_t background)
 {
-    QPalette palette = widget.palette();
+    // The controls of a window mostly take the same colours over the same
+    // palette: the palette made last serves the next control alike, shared
+    // rather than made again (a palette made anew costs a copy of all its
+    // colours).
+    struct Made {
+        QPalette from;
+        std::int32_t text = 0;
+        std::int32_t base = 0;
+        QPalette palette;
+    };
+    static Made* last = nullptr;
+    const QPalette& from = widget.palette();
+    if (last && last->text == font.color() && last->base == background && last->from.resolveMask() == from.resolveMask() &&
+        last->from == from) {
+        widget.setPalette(last->palette);
+        return;
+    }
+    QPalette palette = from;
     if (QColor text = toQColor(font.color()); text.isValid())
         palette.setColor(QPalette::Text, text);
     if (QColor base = toQColor(background); base.isValid())
         palette.setColor(QPalette::Base, base);
+    if (!last) {
+        last = new Made;
+        qAddPostRoutine([] {
+            delete last;
+            last = nullptr;
+        });
+    }
+    *last = Made{from, font.color(), background, palette};
     widget.setPalette(palette);
 }
 

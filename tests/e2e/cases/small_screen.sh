@@ -85,4 +85,41 @@ small_screen() {
     sleep 0.5
     expect_on_screen "$E2E_WINDOW" 800 600 "restored by a double click after a maximised start"
     screenshot restored_after_maximised_start.png
+
+    # Quit maximised from a normal frame that lies on the screen, and from
+    # one whose lower edge the person left below it: after a maximised
+    # start, a double click on the title bar restores the first exactly,
+    # and the second wholly on the screen.
+    local stored f g
+    key alt+F4
+    expect_exit 0 10
+    for figures in "500 300 149 180 149 180" "500 450 149 180 149 125"; do
+        read -r -a f <<<"$figures"
+        start_editor
+        E2E_WINDOW=$(wait_window "$UNTITLED_TITLE" "$START_TIMEOUT")
+        settled_frame "$E2E_WINDOW" >/dev/null
+        x xdotool windowsize --sync "$E2E_WINDOW" "${f[0]}" "${f[1]}" || fail "cannot resize the main window"
+        x xdotool windowmove "$E2E_WINDOW" 150 200 || fail "cannot move the main window"
+        read -r -a g <<<"$(settled_frame "$E2E_WINDOW")"
+        [[ "${g[0]} ${g[1]}" == "${f[2]} ${f[3]}" ]] || fail "moved to ${g[*]}, expected ${f[2]} ${f[3]}"
+        stored="${g[*]}"
+        x wmctrl -i -r "$E2E_WINDOW" -b add,maximized_vert,maximized_horz || fail "cannot maximise the window"
+        settled_frame "$E2E_WINDOW" >/dev/null
+        focus "$E2E_WINDOW"
+        key alt+F4
+        expect_exit 0 10
+        start_editor
+        E2E_WINDOW=$(wait_window "$UNTITLED_TITLE" "$START_TIMEOUT")
+        settled_frame "$E2E_WINDOW" >/dev/null
+        x xdotool mousemove 60 8 sleep 0.2 click --repeat 2 --delay 80 1 || fail "cannot double-click the title bar"
+        sleep 0.5
+        expect_on_screen "$E2E_WINDOW" "${g[2]}" "${g[3]}" "restored after a maximised start from $stored"
+        read -r -a g <<<"$(settled_frame "$E2E_WINDOW")"
+        [[ "${g[0]} ${g[1]}" == "${f[4]} ${f[5]}" ]] ||
+            fail "restored after a maximised start from $stored at ${g[*]}, expected ${f[4]} ${f[5]}"
+        screenshot "restored_after_maximised_start_from_${stored// /_}.png"
+        focus "$E2E_WINDOW"
+        key alt+F4
+        expect_exit 0 10
+    done
 }

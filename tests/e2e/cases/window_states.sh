@@ -2,18 +2,16 @@
 # Maximised (both ways or across only) and full screen, the main window keeps
 # its normal frame apart: Restore returns to it exactly, and the memo fills
 # whatever frame the window has. The states are asked of the window manager
-# as its own buttons and keys ask, and by the mouse on the title bar. What
-# the preservation file keeps of them is window_states_stored's.
+# as its own buttons and keys ask, and by the mouse on the title bar. Full
+# screen from the maximised state is window_states_full_screen's; what the
+# preservation file keeps of the states is window_states_stored's.
 
 # shellcheck source=../window_state_steps.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../window_state_steps.sh"
 
 window_states() {
     local normal frame states file=$E2E_WORK/Preserve/TForm1.sav
-    x xdotool windowmove --sync "$E2E_WINDOW" 100 80 || fail "cannot move the main window"
-    x xdotool windowsize --sync "$E2E_WINDOW" 640 400 || fail "cannot resize the main window"
-    normal=$(settled_frame "$E2E_WINDOW")
-    log "normal frame $normal"
+    normal=$(place_normal "$E2E_WINDOW")
 
     # Each state twice over, then Restore: back at the normal frame.
     for states in 'MAXIMIZED_HORZ MAXIMIZED_VERT ' 'MAXIMIZED_HORZ ' 'FULLSCREEN '; do
@@ -33,13 +31,6 @@ window_states() {
         done
     done
 
-    # FIXME: maximised, then full screen, then out of full screen can leave
-    # the memo at the normal frame's size while the window manager shows the
-    # window at its maximised frame: leaving full screen, the window manager
-    # first reports a normal state at another frame, which the geometry takes
-    # for a Restore and answers by giving the window its normal frame back.
-    # Seen about one run in two under a loaded machine, so the check of that
-    # path is left out until the geometry tells the two apart.
     # Back to the first frame for what follows.
     x xdotool windowsize --sync "$E2E_WINDOW" 640 400 || fail "cannot resize the main window"
     x xdotool windowmove --sync "$E2E_WINDOW" 100 80 || fail "cannot move the main window"

@@ -9,10 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../window_state_steps.sh"
 
 window_states_stored() {
     local normal file=$E2E_WORK/Preserve/TForm1.sav
-    x xdotool windowmove --sync "$E2E_WINDOW" 100 80 || fail "cannot move the main window"
-    x xdotool windowsize --sync "$E2E_WINDOW" 640 400 || fail "cannot resize the main window"
-    normal=$(settled_frame "$E2E_WINDOW")
-    log "normal frame $normal"
+    normal=$(place_normal "$E2E_WINDOW")
 
     # Quit while maximised: the normal frame and the state are stored.
     wm_state "$E2E_WINDOW" add,maximized_vert,maximized_horz
