@@ -8,14 +8,15 @@
 //           without a line break against one of short lines (<= 2 x); the
 //           longest stretch in which the window's event loop did not run
 //           (<= 50 ms); peak memory with 100 MB open (<= 1.1 x size + 40 MB).
-//   clipboard  copy, cut and paste of the whole of 280 MB by the keys: the
-//           longest stretch in which the window's event loop did not run
+//   clipboard  copy, cut, paste and undo of the whole of 280 MB by the keys:
+//           the longest stretch in which the window's event loop did not run
 //           (<= 50 ms each).
 //   wrap    switching wrapping off and on again on the 100 MB document,
 //           each until idle (<= 150 ms), and the longest block meanwhile
 //           (<= 5 ms).
 //   screen reader  the line, word and character at the caret of the 100 MB
-//           document through the accessibility interface (<= 1 ms each).
+//           document through the accessibility interface, and the value of
+//           the whole control (<= 1 ms each).
 //   key     a key typed at the end of the 100 MB wrapped document and in the
 //           middle of the 20 MB line, until it is painted (<= 16 ms).
 //   save    Save on the named 100 MB document, against copying the text out
@@ -249,6 +250,18 @@ int measureOpen(int argc, char** argv, const std::string& file, bool everything)
                 std::sort(times.begin(), times.end());
                 figures[name] = times[times.size() / 2];
             }
+            // The value of the whole control, as a bridge may ask it.
+            std::vector<double> times;
+            for (int i = 0; i < 25; ++i) {
+                QElapsedTimer query;
+                query.start();
+                const QString value = QAccessible::queryAccessibleInterface(&view)->text(QAccessible::Value);
+                times.push_back(elapsedMs(query));
+                if (value.isEmpty())
+                    status = 1;
+            }
+            std::sort(times.begin(), times.end());
+            figures["a11y_value_ms"] = times[times.size() / 2];
         }
 
         if (everything) {
@@ -322,6 +335,10 @@ int measureClipboard(int argc, char** argv, const std::string& file)
             status = 1;
         keys(Qt::Key_V, "paste_after_cut_blocked");
         if (form.Memo1->text() != before)
+            status = 1;
+        // The one undo step takes the whole paste back.
+        keys(Qt::Key_Z, "undo_paste_blocked");
+        if (!form.Memo1->text().empty())
             status = 1;
 
         QElapsedTimer copying;
@@ -431,6 +448,7 @@ int runAll(int repeat, std::string folder, bool large)
     met &= line("screen reader: line at the caret", at(open, "a11y_line_ms"), "ms", 1, "");
     met &= line("screen reader: word at the caret", at(open, "a11y_word_ms"), "ms", 1, "");
     met &= line("screen reader: character at the caret", at(open, "a11y_char_ms"), "ms", 1, "");
+    met &= line("screen reader: value of the control", at(open, "a11y_value_ms"), "ms", 1, "");
 
     const std::string text280 = folder + "/lines-280.txt";
     bench::makeProse(text280, std::size_t{280} << 20, bench::LineBreaks::Lf);
@@ -442,6 +460,7 @@ int runAll(int repeat, std::string folder, bool large)
     met &= blockLine("longest block, paste over the selection", clipboard, "paste_blocked");
     met &= blockLine("longest block, cut", clipboard, "cut_blocked");
     met &= blockLine("longest block, paste into the emptied memo", clipboard, "paste_after_cut_blocked");
+    met &= blockLine("longest block, undoing that paste", clipboard, "undo_paste_blocked");
 
     const Figures shortLines = bench::measureRepeated({"open", lines20, "0"}, repeat);
     const Figures oneLine = bench::measureRepeated({"open", line20, "0"}, repeat);

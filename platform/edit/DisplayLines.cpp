@@ -45,6 +45,12 @@ ThreadStarter& threadStarter()
     return start;
 }
 
+LayoutProbe& layoutProbe()
+{
+    static LayoutProbe probe;
+    return probe;
+}
+
 // Runs `part(firstLine, endLine, k)` over `parts` consecutive ranges of text
 // lines of about equal size in bytes, in parallel. A part whose thread
 // cannot be started runs on this thread; a part that fails lets the others
@@ -59,6 +65,8 @@ void inParts(const LineIndex& lines, std::size_t textSize, std::size_t parts, Pa
     std::vector<std::exception_ptr> failures(parts);
     const auto run = [&](std::size_t k) {
         try {
+            if (const LayoutProbe& probe = layoutProbe())
+                probe();
             part(bounds[k], bounds[k + 1], k);
         } catch (...) {
             failures[k] = std::current_exception();
@@ -222,6 +230,8 @@ struct DisplayLines::Background {
 };
 
 void DisplayLines::setThreadStarter(ThreadStarter start) { threadStarter() = std::move(start); }
+
+void DisplayLines::setLayoutProbe(LayoutProbe probe) { layoutProbe() = std::move(probe); }
 
 DisplayLines::DisplayLines(const GapBuffer& text, const LineIndex& lines) : m_text(text), m_lines(lines) {}
 

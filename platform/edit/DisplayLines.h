@@ -33,11 +33,18 @@ namespace velmora::platform::edit {
 // How the layout starts a thread for a job; replaced in tests by one that
 // fails.
 using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+// Called by the layout's work at the start of each of its parts, on the
+// thread that lays them out; empty unless a test sets one that throws, to
+// see a layout fail.
+using LayoutProbe = std::function<void()>;
 
 class DisplayLines {
 public:
     // Process-wide: every layout starts its threads through `start`.
     static void setThreadStarter(ThreadStarter start);
+    // Process-wide, for tests: every part of every layout calls `probe`
+    // first. Set it while no layout runs.
+    static void setLayoutProbe(LayoutProbe probe);
 
     DisplayLines(const GapBuffer& text, const LineIndex& lines);
     ~DisplayLines();
@@ -72,6 +79,12 @@ public:
     // Forgets the index (and stops the workers): the text is about to be
     // replaced.
     void invalidate();
+    // The same, handing over the memory of the index.
+    std::vector<std::uint32_t> release()
+    {
+        invalidate();
+        return m_starts.release();
+    }
     // Follows an edit once the text and its line index have taken it.
     void replaced(std::size_t position, std::size_t removed, std::string_view inserted);
 

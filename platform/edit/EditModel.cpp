@@ -3,6 +3,9 @@
 #include "platform/edit/LineEnds.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace velmora::platform::edit {
 
@@ -407,6 +410,177 @@ void EditModel::undo()
     m_undo = UndoStep{step.at, std::move(inserted), step.removed.size(), StepKind::Other, false};
     m_anchor = step.at;
     m_caret = step.at + step.removed.size();
+}
+
+// --- edits of megabytes ---------------------------------------------------------
+
+namespace {
+
+// The bytes copied between two looks at a cancel request.
+constexpr std::size_t largeEditPiece = std::size_t{4} << 20;
+
+} // namespace
+
+void giveBackInPieces(void* data, std::size_t size)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    auto from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
+    while (from < to) {
+        const std::uintptr_t n = std::min<std::uintptr_t>(to - from, largeEditPiece);
+        ::madvise(reinterpret_cast<void*>(from), n, MADV_DONTNEED);
+        from += n;
+    }
+}
+
+
+EditModel::LargeEdit::~LargeEdit()
+{
+    m_cancel = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool EditModel::LargeEdit::waitFor(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    return m_over.wait_for(lock, timeout, [this] { return m_done; });
+}
+
+double EditModel::LargeEdit::share() const
+{
+    return std::min(1.0, static_cast<double>(m_worked.load()) / static_cast<double>(std::max<std::size_t>(m_work.load(), 1)));
+}
+
+bool EditModel::LargeEdit::append(std::string_view bytes, std::string& out)
+{
+    while (!bytes.empty()) {
+        if (m_cancel)
+            return false;
+        const std::size_t n = std::min(bytes.size(), largeEditPiece);
+        out.append(bytes.substr(0, n));
+        bytes.remove_prefix(n);
+        m_worked += n;
+    }
+    return true;
+}
+
+bool EditModel::LargeEdit::copyOut(const GapBuffer& text, std::size_t from, std::size_t to, std::string& out)
+{
+    const GapBuffer::Runs runs = text.runs(from, to);
+    return append(runs.first, out) && append(runs.second, out);
+}
+
+// On the edit's own thread: reads the text and its index, changes neither.
+void EditModel::LargeEdit::prepare(const GapBuffer& text, const LineIndex& lines, std::size_t capacity)
+{
+    try {
+        const Insertion insertion = m_source ? m_source() : Insertion{};
+        std::string normalized;
+        if (!hasUniformLineEnds(insertion.bytes))
+            normalized = normalizeLineEnds(insertion.bytes);
+        const std::string_view bytes = normalized.empty() ? insertion.bytes : normalized;
+        const std::size_t size = text.size();
+        const std::size_t removed = m_to - m_from;
+        m_inserted = bytes.size();
+        m_tooLong = m_inserted > removed && m_inserted - removed > capacity - std::min(capacity, size);
+        if (!m_tooLong) {
+            const std::size_t newSize = size - removed + m_inserted;
+            m_work = removed * (m_forSaved ? 2 : 1) + newSize + newSize / 8;
+            m_removed.reserve(removed);
+            std::string whole;
+            whole.reserve(GapBuffer::roomFor(newSize));
+            if (copyOut(text, m_from, m_to, m_removed) && (!m_forSaved || copyOut(text, m_from, m_to, m_savedRemoved)) &&
+                copyOut(text, 0, m_from, whole) && append(bytes, whole) && copyOut(text, m_to, size, whole) && !m_cancel) {
+                m_starts = lines.replacedStarts(m_from, removed, bytes);
+                m_text.assign(std::move(whole));
+            }
+        }
+    } catch (...) {
+        m_failure = std::current_exception();
+    }
+    m_worked = m_work.load();
+    std::lock_guard lock(m_mutex);
+    m_done = true;
+    m_over.notify_all();
+}
+
+std::unique_ptr<EditModel::LargeEdit> EditModel::startLargeEdit(std::unique_ptr<LargeEdit> edit)
+{
+    // The layout's workers are done before the edit starts: whatever
+    // they would change stays as it is while the edit is prepared.
+    m_display.settle();
+    closeStep();
+    edit->m_forSaved = edit->m_to > edit->m_from && m_saved.isCurrent(m_text);
+    LargeEdit& job = *edit;
+    job.m_thread = std::thread([this, &job] { job.prepare(m_text, m_lines, m_capacity); });
+    return edit;
+}
+
+std::unique_ptr<EditModel::LargeEdit> EditModel::prepareReplaceSelection(InsertionSource source)
+{
+    std::unique_ptr<LargeEdit> edit(new LargeEdit());
+    edit->m_from = selectionStart();
+    edit->m_to = selectionEnd();
+    edit->m_source = std::move(source);
+    return startLargeEdit(std::move(edit));
+}
+
+std::unique_ptr<EditModel::LargeEdit> EditModel::prepareUndo()
+{
+    std::unique_ptr<LargeEdit> edit(new LargeEdit());
+    edit->m_undoing = true;
+    if (m_undo) {
+        edit->m_from = m_undo->at;
+        edit->m_to = m_undo->at + m_undo->inserted;
+        // The step stays as it is until the commit.
+        const std::string& removed = m_undo->removed;
+        edit->m_source = [&removed] { return Insertion{nullptr, removed}; };
+    }
+    return startLargeEdit(std::move(edit));
+}
+
+void EditModel::commit(LargeEdit& edit)
+{
+    edit.waitFor(std::chrono::hours(24 * 365));
+    if (edit.m_failure)
+        std::rethrow_exception(edit.m_failure);
+    if (edit.m_tooLong)
+        throw CapacityError();
+    if (edit.m_cancel)
+        return;
+    const std::size_t from = edit.m_from;
+    const std::size_t to = edit.m_to;
+    constexpr std::size_t toldText = std::size_t{64} << 10;
+    const std::string removedText = m_changed && to - from <= toldText ? edit.m_removed : std::string();
+    // The layout's workers read the text: they stop before it goes. The
+    // display lines are laid out anew.
+    letGo(m_display.release());
+    if (edit.m_forSaved)
+        m_saved.beforeReplace(m_text, from, to, std::move(edit.m_savedRemoved));
+    else
+        m_saved.beforeReplace(m_text, from, to);
+    if (m_holding)
+        m_held.beforeReplace(m_text, from, to);
+    // The old array goes with the edit, which lets it go (a background
+    // write of it keeps it).
+    m_text.swap(edit.m_text);
+    letGo(edit.m_text.giveUp());
+    if (m_undo)
+        letGo(std::move(m_undo->removed));
+    letGo(m_lines.assign(std::move(edit.m_starts)));
+    // A large text is laid out in the background from here on, not at
+    // the first question about a line.
+    m_display.layOutInBackground();
+    // An undo's step becomes its own reverse, as in undo().
+    const std::size_t inserted = edit.m_inserted;
+    m_undo = UndoStep{from, std::move(edit.m_removed), inserted, StepKind::Other, false};
+    m_caret = from + inserted;
+    m_anchor = edit.m_undoing ? from : m_caret;
+    m_caretAtLineEnd = false;
+    m_goalX.reset();
+    if (m_changed)
+        m_changed({from, to - from, inserted, removedText});
 }
 
 } // namespace velmora::platform::edit

@@ -9,8 +9,15 @@
 #include "platform/edit/SavedText.h"
 #include "platform/edit/TextBuilder.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,7 +153,35 @@ public:
     void deleteWordForward();
 
     bool canUndo() const { return m_undo.has_value(); }
+    // The bytes the undo step would remove and put back.
+    std::size_t undoSize() const { return m_undo ? m_undo->removed.size() + m_undo->inserted : 0; }
     void undo();
+
+    // An edit of megabytes (a paste, a cut, the undo of either) made without
+    // holding the caller up: a thread of its own prepares it from the text
+    // as it stands (the new text, its line index, the bytes it removes),
+    // then commit takes it in at once as one undo step. Dropped before that,
+    // it leaves the document exactly as it was.
+    //
+    // NOTE: while it is prepared, nothing may edit the document; reading it
+    // (painting) goes on.
+    class LargeEdit;
+    // The bytes to put in, made on the preparing thread (a conversion may
+    // run there); `keep` holds what `bytes` lies in.
+    struct Insertion {
+        std::shared_ptr<const void> keep;
+        std::string_view bytes;
+    };
+    using InsertionSource = std::function<Insertion()>;
+    // Replaces the selection with what `source` gives (nothing when empty);
+    // its line ends are made uniform.
+    std::unique_ptr<LargeEdit> prepareReplaceSelection(InsertionSource source);
+    // Undoes the undo step, as undo() does.
+    std::unique_ptr<LargeEdit> prepareUndo();
+    // Takes a prepared edit in (the caller waits for it first). Fails with
+    // CapacityError, changing nothing, when it would pass the capacity; a
+    // failure of the preparation is thrown here too.
+    void commit(LargeEdit& edit);
     void clearUndo() { m_undo.reset(); }
 
     // The text as it stood at the last load or save, kept beside the
@@ -179,6 +214,7 @@ private:
     };
 
     void textReplaced();
+    std::unique_ptr<LargeEdit> startLargeEdit(std::unique_ptr<LargeEdit> edit);
     void replace(std::size_t from, std::size_t to, std::string_view bytes);
     void ensureRoom(std::size_t removed, std::size_t inserted) const;
     void record(std::size_t from, std::size_t to, std::size_t inserted, StepKind kind);
@@ -202,6 +238,76 @@ private:
     std::optional<UndoStep> m_undo;
     Changed m_changed;
     std::size_t m_capacity = maxCapacity;
+};
+
+// Gives the pages of [data, data + size) back to the system a few
+// megabytes at a time, so that the process's memory map is never held for
+// long: memory about to be freed.
+void giveBackInPieces(void* data, std::size_t size);
+
+// Frees the memory of a string or a list, on a thread of its own and in
+// pieces when it holds megabytes: giving hundreds of them back to the system
+// at once takes longer than a frame, and holds up the window's own
+// allocations meanwhile.
+template <typename Memory>
+void letGo(Memory memory)
+{
+    constexpr std::size_t large = std::size_t{4} << 20;
+    const std::size_t size = memory.capacity() * sizeof(memory[0]);
+    if (size >= large)
+        std::thread([memory = std::move(memory), size]() mutable {
+            giveBackInPieces(memory.data(), size);
+            Memory().swap(memory);
+        }).detach();
+}
+
+class EditModel::LargeEdit {
+public:
+    ~LargeEdit();
+    LargeEdit(const LargeEdit&) = delete;
+    LargeEdit& operator=(const LargeEdit&) = delete;
+
+    // Waits at most `timeout` for the preparation; true once it is over.
+    bool waitFor(std::chrono::milliseconds timeout);
+    // The share of the preparation done, 0 to 1.
+    double share() const;
+    // Stops the preparation; the edit is then never made.
+    void cancel() { m_cancel = true; }
+
+private:
+    friend class EditModel;
+    LargeEdit() = default;
+    void prepare(const GapBuffer& text, const LineIndex& lines, std::size_t capacity);
+    // Appends the text's [from, to) to `out` piece by piece, counting the
+    // work done; false when cancelled.
+    bool copyOut(const GapBuffer& text, std::size_t from, std::size_t to, std::string& out);
+    bool append(std::string_view bytes, std::string& out);
+
+    // What to do, set before the thread starts.
+    std::size_t m_from = 0;
+    std::size_t m_to = 0;
+    InsertionSource m_source;
+    bool m_undoing = false;
+    // The bytes removed are copied a second time for the saved text, which
+    // is the document itself.
+    bool m_forSaved = false;
+
+    // What the thread makes.
+    GapBuffer m_text;
+    std::vector<std::uint32_t> m_starts;
+    std::string m_removed;
+    std::string m_savedRemoved;
+    std::size_t m_inserted = 0;
+    bool m_tooLong = false;
+    std::exception_ptr m_failure;
+
+    std::atomic<bool> m_cancel{false};
+    std::atomic<std::size_t> m_worked{0};
+    std::atomic<std::size_t> m_work{1};
+    std::mutex m_mutex;
+    std::condition_variable m_over;
+    bool m_done = false;
+    std::thread m_thread;
 };
 
 } // namespace velmora::platform::edit

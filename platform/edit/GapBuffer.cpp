@@ -84,6 +84,18 @@ std::string GapBuffer::release()
     return text;
 }
 
+std::string GapBuffer::giveUp()
+{
+    std::string array;
+    if (m_watchers.empty())
+        array.swap(m_data);
+    else
+        retire();
+    m_data.clear();
+    m_gapStart = m_gapEnd = 0;
+    return array;
+}
+
 GapBuffer::Runs GapBuffer::runs(std::size_t from, std::size_t to) const
 {
     const char* data = m_data.data();

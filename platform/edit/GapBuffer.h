@@ -53,6 +53,10 @@ public:
     // The text, in the buffer's own memory, which the buffer gives up: it is
     // left empty.
     std::string release();
+    // Empties the buffer: a watcher reading the array keeps it, otherwise
+    // the array is returned as it is (gap and all) for the caller to let go
+    // of where it costs nothing (freeing megabytes takes a while).
+    std::string giveUp();
     // The capacity to give a string that is to become a buffer's text, so
     // that assign finds its gap in place.
     static std::size_t roomFor(std::size_t size);

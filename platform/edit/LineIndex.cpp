@@ -54,4 +54,21 @@ void LineIndex::replace(std::size_t position, std::size_t removed, std::string_v
                      static_cast<std::int64_t>(inserted.size()) - static_cast<std::int64_t>(removed));
 }
 
+std::vector<std::uint32_t> LineIndex::replacedStarts(std::size_t position, std::size_t removed,
+                                                     std::string_view inserted) const
+{
+    const std::size_t first = m_starts.upperBound(position);
+    const std::size_t last = m_starts.upperBound(position + removed);
+    std::vector<std::uint32_t> starts;
+    starts.reserve(first + (count() - last) + inserted.size() / 32);
+    for (std::size_t i = 0; i < first; ++i)
+        starts.push_back(m_starts[i]);
+    appendStarts(starts, inserted, position);
+    // Modulo 2^32, as the starts are kept: a shorter text is a plain addition.
+    const auto delta = static_cast<std::uint32_t>(inserted.size() - removed);
+    for (std::size_t i = last; i < count(); ++i)
+        starts.push_back(m_starts[i] + delta);
+    return starts;
+}
+
 } // namespace velmora::platform::edit

@@ -37,6 +37,17 @@ public:
     // Follows an edit that replaced `removed` bytes at `position` with
     // `inserted`.
     void replace(std::size_t position, std::size_t removed, std::string_view inserted);
+    // The starts of the text after such an edit, as a new list, leaving this
+    // index as it is: made on another thread while nothing edits the text,
+    // and taken in with assign.
+    std::vector<std::uint32_t> replacedStarts(std::size_t position, std::size_t removed, std::string_view inserted) const;
+    // Returns the memory of the starts it replaces.
+    std::vector<std::uint32_t> assign(std::vector<std::uint32_t> starts)
+    {
+        std::vector<std::uint32_t> old = m_starts.release();
+        m_starts.assign(std::move(starts));
+        return old;
+    }
 
 private:
     LineStarts m_starts{std::vector<std::uint32_t>{0}};

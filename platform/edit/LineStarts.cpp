@@ -10,6 +10,14 @@ void LineStarts::assign(std::vector<std::uint32_t> starts)
     resetGap();
 }
 
+std::vector<std::uint32_t> LineStarts::release()
+{
+    std::vector<std::uint32_t> body;
+    body.swap(m_body);
+    resetGap();
+    return body;
+}
+
 void LineStarts::resetGap()
 {
     m_gapStart = m_gapEnd = m_body.size();

@@ -26,6 +26,8 @@ public:
     explicit LineStarts(std::vector<std::uint32_t> starts) : m_body(std::move(starts)) { resetGap(); }
 
     void assign(std::vector<std::uint32_t> starts);
+    // Empties the list and hands over its memory.
+    std::vector<std::uint32_t> release();
     void clear() { assign({}); }
     void shrinkToFit();
 

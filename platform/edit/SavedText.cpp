@@ -48,6 +48,20 @@ void SavedText::beforeReplace(const GapBuffer& current, std::size_t from, std::s
     m_suffix = suffix;
 }
 
+void SavedText::beforeReplace(const GapBuffer& current, std::size_t from, std::size_t to, std::string removed)
+{
+    if (!isCurrent(current) || removed.size() != to - from) {
+        beforeReplace(current, from, to);
+        return;
+    }
+    m_prefix = from;
+    m_suffix = current.size() - to;
+    if (removed.empty())
+        m_middle.clear();
+    else
+        m_middle.assign(std::move(removed));
+}
+
 void SavedText::beforeWholeReplace(GapBuffer& current)
 {
     if (isCurrent(current) && !current.empty())

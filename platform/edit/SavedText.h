@@ -31,6 +31,10 @@ public:
 
     // The document's [from, to) is about to be replaced.
     void beforeReplace(const GapBuffer& current, std::size_t from, std::size_t to);
+    // The same, with the bytes [from, to) given as `removed`, already copied
+    // elsewhere: while the saved text is the document they become the
+    // middle as they are, instead of being copied once more.
+    void beforeReplace(const GapBuffer& current, std::size_t from, std::size_t to, std::string removed);
     // The document's whole text is about to be replaced: a saved text that
     // is the document takes the document's own memory, which `current`
     // gives up.
@@ -43,17 +47,17 @@ public:
         m_middle.swap(other.m_middle);
     }
 
-    // Exact: byte for byte, lengths included.
-    bool differsFrom(const GapBuffer& current) const;
-    std::string text(const GapBuffer& current) const;
-
-private:
     // Nothing kept and nothing in between: the saved text is the document.
     bool isCurrent(const GapBuffer& current) const
     {
         return m_middle.empty() && m_prefix + m_suffix == current.size();
     }
 
+    // Exact: byte for byte, lengths included.
+    bool differsFrom(const GapBuffer& current) const;
+    std::string text(const GapBuffer& current) const;
+
+private:
     std::size_t m_prefix = 0;
     std::size_t m_suffix = 0;
     GapBuffer m_middle;

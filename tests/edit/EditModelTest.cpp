@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -288,4 +290,110 @@ TEST(EditModel, RefusesAnEditPastTheCapacityAndKeepsEverything)
         }
         EXPECT_EQ(model.textLines().count(), 1u) << c.what;
     }
+}
+
+namespace {
+
+// The same edits made directly and through a prepared large edit end in
+// the same document: text, line index, display lines, caret and selection,
+// undo step and saved text. A text small enough for the test; the prepared
+// way does not depend on the size.
+struct Twins {
+    EditModel direct;
+    EditModel prepared;
+    explicit Twins(const std::string& text)
+    {
+        for (EditModel* model : {&direct, &prepared}) {
+            model->display().setWrapWidth(40 * px);
+            model->setText(text);
+            model->takeSavedText();
+        }
+    }
+    void select(std::size_t anchor, std::size_t caret)
+    {
+        direct.select(anchor, caret);
+        prepared.select(anchor, caret);
+    }
+    void expectSame(const char* what)
+    {
+        EXPECT_EQ(prepared.text(), direct.text()) << what;
+        EXPECT_EQ(prepared.textLines().starts().values(), direct.textLines().starts().values()) << what;
+        ASSERT_EQ(prepared.lineCount(), direct.lineCount()) << what;
+        for (std::size_t line = 0; line < direct.lineCount(); ++line)
+            EXPECT_EQ(prepared.display().start(line), direct.display().start(line)) << what << " " << line;
+        EXPECT_EQ(prepared.anchor(), direct.anchor()) << what;
+        EXPECT_EQ(prepared.caret(), direct.caret()) << what;
+        EXPECT_EQ(prepared.canUndo(), direct.canUndo()) << what;
+        EXPECT_EQ(prepared.savedText(), direct.savedText()) << what;
+        EXPECT_EQ(prepared.differsFromSavedText(), direct.differsFromSavedText()) << what;
+    }
+};
+
+EditModel::InsertionSource source(std::string bytes)
+{
+    return [bytes = std::make_shared<const std::string>(std::move(bytes))] { return EditModel::Insertion{bytes, *bytes}; };
+}
+
+} // namespace
+
+TEST(EditModelLargeEdits, PreparedEditsEndAsTheDirectOnes)
+{
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "ligne " + std::to_string(i) + (i % 7 ? " un peu plus longue que les autres\r\n" : "\r\n");
+    Twins twins(text);
+    const struct {
+        const char* what;
+        std::size_t anchor;
+        std::size_t caret;
+        std::string inserted;
+    } edits[] = {
+        {"a paste inside a line, LF line ends", 13, 13, "coll\xE9\nde deux\nlignes"},
+        {"a paste over lines", 500, 40, "x\r\ny"},
+        {"a cut across lines", 7, 3000, ""},
+        {"a paste at the end", text.size(), text.size(), "\r\nfin"},
+    };
+    for (const auto& e : edits) {
+        twins.select(e.anchor, e.caret);
+        twins.direct.replaceSelection(e.inserted);
+        const auto edit = twins.prepared.prepareReplaceSelection(e.inserted.empty() ? nullptr : source(e.inserted));
+        twins.prepared.commit(*edit);
+        twins.expectSame(e.what);
+        // Undo, and the second undo that redoes.
+        for (int round = 0; round < 2; ++round) {
+            twins.direct.undo();
+            const auto undo = twins.prepared.prepareUndo();
+            twins.prepared.commit(*undo);
+            twins.expectSame(e.what);
+        }
+    }
+}
+
+// A prepared edit dropped before its commit, cancelled or not, changes
+// nothing; one past the capacity is refused at the commit, changing nothing.
+TEST(EditModelLargeEdits, ADroppedOrRefusedEditChangesNothing)
+{
+    const std::string text = "un\r\ndeux\r\ntrois\r\n";
+    EditModel model;
+    model.setText(text);
+    model.select(4, 10);
+    {
+        const auto edit = model.prepareReplaceSelection(source(std::string(1000, 'z')));
+        edit->cancel();
+    }
+    {
+        const auto edit = model.prepareReplaceSelection(source("zz"));
+        edit->waitFor(std::chrono::seconds(5));
+    }
+    EXPECT_EQ(model.text(), text);
+    EXPECT_EQ(model.anchor(), 4u);
+    EXPECT_EQ(model.caret(), 10u);
+    EXPECT_FALSE(model.canUndo());
+
+    model.setCapacity(text.size() + 3);
+    const auto edit = model.prepareReplaceSelection(source(std::string(10, 'z')));
+    EXPECT_THROW(model.commit(*edit), CapacityError);
+    EXPECT_EQ(model.text(), text);
+    EXPECT_EQ(model.caret(), 10u);
+    EXPECT_FALSE(model.canUndo());
 }

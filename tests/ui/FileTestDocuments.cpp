@@ -10,6 +10,7 @@
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/TOpenDialog.h"
 #include "platform/widgets/qt/EditView.h"
+#include "tests/support/CancelsTheProgress.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/DocumentFiles.h"
@@ -379,27 +380,6 @@ struct ProgressDelay {
     ~ProgressDelay() { ui::setProgressDelay(ui::defaultProgressDelay); }
 };
 
-// Presses the progress box's "Annuler" as soon as the box shows.
-class CancelsTheLoad : public QObject {
-public:
-    CancelsTheLoad() { qApp->installEventFilter(this); }
-    ~CancelsTheLoad() override { qApp->removeEventFilter(this); }
-    bool pressed = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("VelmoraProgress")) {
-            auto* cancel = watched->findChild<QPushButton*>(QStringLiteral("VelmoraProgressCancel"));
-            EXPECT_NE(cancel, nullptr);
-            if (cancel && !pressed) {
-                QTimer::singleShot(0, cancel, &QPushButton::click);
-                pressed = true;
-            }
-        }
-        return false;
-    }
-};
 
 std::string largeFile()
 {
@@ -422,7 +402,7 @@ TEST_F(DocumentFiles, CancellingALongLoadKeepsTheDocumentAsItWas)
     ASSERT_EQ(before.text, "avant\r\n");
 
     const ProgressDelay shownAtOnce(std::chrono::milliseconds(0));
-    CancelsTheLoad cancel;
+    test::CancelsTheProgress cancel;
     Person person;
     person.opens(path("grand.txt"));
     person.watch([&] { choose(m_form->Ovrire1); });

@@ -2,15 +2,20 @@
 
 #include "platform/widgets/TMemo.h"
 #include "platform/widgets/qt/EditView.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QInputMethodEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 using namespace velmora::platform;
@@ -206,4 +211,70 @@ TEST(EditViewPaint, AKeyRepaintsOnlyTheLinesItChanged)
         EXPECT_TRUE(watch.painted.contains(painted.view.caretRect())) << bars;
         EXPECT_EQ(painted.memo.text().substr(at, 2), "x\r");
     }
+}
+
+namespace {
+
+// Makes every layout fail while it lives, as one that runs out of memory.
+struct FailingLayout {
+    FailingLayout()
+    {
+        edit::DisplayLines::setLayoutProbe([] { throw std::runtime_error("La mise en page a \xE9" "chou\xE9."); });
+    }
+    ~FailingLayout() { edit::DisplayLines::setLayoutProbe({}); }
+};
+
+// Whether the view shows text: dark pixels right of where a caret stands.
+bool showsText(PaintedView& painted)
+{
+    return darkColumns(painted.image(), 0, painted.view.viewport()->height()).second > 3 * EditView::margin;
+}
+
+} // namespace
+
+// A background layout that fails is told once in the error box, the view
+// showing its ground meanwhile; once the layout can be made again (the next
+// edit), the view shows the text and takes keys as before.
+TEST(EditViewPaint, AFailedBackgroundLayoutIsToldOnceAndTheViewGoesOn)
+{
+    std::string text;
+    while (text.size() < std::size_t{6} << 20)
+        text += "Une ligne de texte pour la mise en page.\r\n";
+    PaintedView painted("", -13);
+    ASSERT_FALSE(showsText(painted));
+    std::vector<QString> told;
+    {
+        const FailingLayout failing;
+        const velmora::test::ModalWatch watch(10, [&](QWidget& modal) {
+            if (auto* box = qobject_cast<QDialog*>(&modal)) {
+                QString shown;
+                for (const QLabel* label : box->findChildren<QLabel*>())
+                    shown += label->text();
+                told.push_back(shown);
+                box->close();
+            }
+        });
+        painted.memo.setText(text);
+        // The first lines are laid out on this thread; the workers fail.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 500)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(showsText(painted));
+    EXPECT_TRUE(told[0].contains(QString::fromUtf16(u"La mise en page a \u00E9chou\u00E9."))) << told[0].toStdString();
+    EXPECT_FALSE(painted.view.isLayingOut());
+
+    // Usable: a key goes in, the lines are laid out again and shown.
+    painted.view.setFocus();
+    QTest::keyClick(&painted.view, Qt::Key_Z);
+    QElapsedTimer clock;
+    clock.start();
+    while (painted.view.isLayingOut() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents();
+    EXPECT_EQ(painted.memo.text(), "z" + text);
+    EXPECT_TRUE(showsText(painted));
+    EXPECT_EQ(painted.view.model().lineCount(), text.size() / 42);
 }

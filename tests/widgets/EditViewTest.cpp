@@ -377,6 +377,26 @@ TEST(EditViewAccessibility, AnswersByUnitFromAroundTheOffset)
     EXPECT_LE(start, 2'500'000);
     EXPECT_GT(end, 2'500'000);
     EXPECT_EQ(line.size(), end - start);
+
+    // The value of a document of megabytes: the stretch around the caret,
+    // never half a line break.
+    std::string lines;
+    while (lines.size() < 3'000'000)
+        lines += "ligne " + std::to_string(lines.size()) + "\r\n";
+    shown.memo.setText(lines);
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&shown.view);
+    for (const std::size_t caret : {std::size_t{0}, lines.size() / 2, lines.size()}) {
+        shown.view.select(caret, caret);
+        const std::string value = velmora::platform::fromQString(accessible->text(QAccessible::Value));
+        EXPECT_LE(value.size(), 1u << 16) << caret;
+        EXPECT_GE(value.size(), (1u << 16) - 2) << caret;
+        const std::size_t at = lines.find(value, caret > (1u << 16) ? caret - (1u << 16) : 0);
+        ASSERT_NE(at, std::string::npos) << caret;
+        EXPECT_LE(at, caret) << caret;
+        EXPECT_GE(at + value.size(), caret) << caret;
+        EXPECT_NE(value.front(), '\n') << caret;
+        EXPECT_NE(value.back(), '\r') << caret;
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "platform/widgets/qt/EditView.h"
 
 #include "platform/widgets/EventGuard.h"
+#include "platform/widgets/Progress.h"
+#include "platform/widgets/TApplication.h"
 #include "platform/widgets/qt/EditViewAccessible.h"
 #include "platform/widgets/qt/FontMeasures.h"
 #include "platform/widgets/qt/QtConvert.h"
@@ -25,6 +27,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <thread>
 
@@ -44,6 +48,12 @@ constexpr int minBreakWidth = 4;
 constexpr std::size_t accessibleChangeLimit = 4096;
 // The scroll bar's steps one notch of Shift+wheel moves sideways.
 constexpr int wheelColumns = 3;
+// A paste, cut or undo of at least this many bytes is prepared on another
+// thread while the windows repaint (see runLargeEdit); the progress box
+// shows once it has taken this long, and the windows repaint this often.
+constexpr std::size_t largeEditSize = std::size_t{8} << 20;
+std::chrono::milliseconds s_progressDelay{333};
+constexpr std::chrono::milliseconds largeEditPoll{10};
 
 edit::Units toUnits(std::int64_t pixels) { return pixels * edit::unitsPerPixel; }
 std::int64_t toPixels(edit::Units units) { return (units + edit::unitsPerPixel / 2) / edit::unitsPerPixel; }
@@ -94,6 +104,15 @@ public:
 
     QStringList formats() const override { return {QStringLiteral("text/plain")}; }
     bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
+
+    // The range offered, when it is still that of `view`'s text: a paste of
+    // it into the same view takes the bytes as they are.
+    std::optional<edit::EditModel::Range> rangeIn(const EditView* view) const
+    {
+        if (m_text || m_view != view)
+            return std::nullopt;
+        return edit::EditModel::Range{m_from, m_to};
+    }
 
     void follow(const edit::EditModel::Change& change)
     {
@@ -149,10 +168,24 @@ public:
     {
         m_frozen->cancel();
         finish();
+        if (m_bytes.use_count() == 1)
+            edit::letGo(std::move(*m_bytes));
+        // The frozen text may keep an array that the buffer gave up since
+        // (hundreds of megabytes after a large edit): it goes on a thread of
+        // its own, now that the buffer no longer tells it anything.
+        std::thread([frozen = std::move(m_frozen)] {}).detach();
     }
 
     // Waits for the copy when it is not done yet.
     const std::string& bytes() const
+    {
+        finish();
+        return *m_bytes;
+    }
+    // Whether the copy is done, so that bytes() does not wait; its bytes
+    // then stay, whatever becomes of the object.
+    bool taken() const { return m_taken; }
+    std::shared_ptr<const std::string> takenBytes() const
     {
         finish();
         return m_bytes;
@@ -175,15 +208,16 @@ private:
     // On the object's thread.
     void take(std::size_t from, std::size_t to)
     {
-        m_bytes.reserve(to - from);
+        m_bytes->reserve(to - from);
         std::size_t at = 0;
         m_frozen->read([&](std::string_view piece) {
             const std::size_t a = std::clamp(from, at, at + piece.size());
             const std::size_t b = std::clamp(to, at, at + piece.size());
-            m_bytes.append(piece.substr(a - at, b - a));
+            m_bytes->append(piece.substr(a - at, b - a));
             at += piece.size();
             return at < to;
         });
+        m_taken = m_bytes->size() == to - from;
         // The window lets the frozen text go as soon as it gets to it: kept,
         // it would keep an array the buffer gives up.
         QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
@@ -198,7 +232,8 @@ private:
     }
 
     std::shared_ptr<edit::FrozenText> m_frozen;
-    std::string m_bytes;
+    std::shared_ptr<std::string> m_bytes = std::make_shared<std::string>();
+    std::atomic<bool> m_taken{false};
     mutable std::thread m_taking;
     mutable std::optional<QString> m_text;
 };
@@ -332,6 +367,10 @@ void EditView::undo()
 {
     if (m_readOnly)
         return;
+    if (m_model.undoSize() >= largeEditSize) {
+        runLargeEdit([this] { return m_model.prepareUndo(); }, "Annulation en cours...");
+        return;
+    }
     m_model.undo();
     caretMoved();
 }
@@ -341,7 +380,12 @@ void EditView::cut()
     if (m_readOnly || !m_model.hasSelection())
         return;
     copy();
-    deleteSelection();
+    // A cancelled deletion leaves the text as it was, and the copy on the
+    // clipboard.
+    if (m_model.selectionLength() >= largeEditSize)
+        runLargeEdit([this] { return m_model.prepareReplaceSelection({}); }, "Suppression en cours...");
+    else
+        deleteSelection();
 }
 
 void EditView::copy()
@@ -360,12 +404,107 @@ void EditView::paste()
     // Bytes copied from a view of this program enter as they are; any other
     // text enters as plain text only, reduced to the code page ("?" for what
     // it lacks, the sign of a zero byte included).
-    if (const auto* own = dynamic_cast<const ClipboardBytes*>(data))
-        m_model.replaceSelection(own->bytes());
-    else
-        m_model.replaceSelection(fromQString(data->text()));
-    caretMoved();
+    if (const auto* own = dynamic_cast<const ClipboardBytes*>(data)) {
+        // A copy of megabytes may still be under way: the windows repaint
+        // until it is done.
+        QPointer<const ClipboardBytes> copied(own);
+        while (copied && !copied->taken()) {
+            std::this_thread::sleep_for(largeEditPoll);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        if (!copied)
+            return;
+        const std::shared_ptr<const std::string> bytes = copied->takenBytes();
+        if (bytes->size() + m_model.selectionLength() < largeEditSize) {
+            m_model.replaceSelection(*bytes);
+            caretMoved();
+            return;
+        }
+        runLargeEdit(
+            [&] {
+                return m_model.prepareReplaceSelection([bytes] { return edit::EditModel::Insertion{bytes, *bytes}; });
+            },
+            "Collage en cours...");
+        return;
+    }
+    replaceSelectionWith(data->text());
 }
+
+// Text from another program (the clipboard, the primary selection) in place
+// of the selection, reduced to the code page; megabytes of it are converted
+// and put in on another thread.
+void EditView::replaceSelectionWith(const QString& text)
+{
+    if (static_cast<std::size_t>(text.size()) + m_model.selectionLength() < largeEditSize) {
+        m_model.replaceSelection(fromQString(text));
+        caretMoved();
+        return;
+    }
+    runLargeEdit(
+        [&] {
+            return m_model.prepareReplaceSelection([text] {
+                auto bytes = std::make_shared<const std::string>(fromQString(text));
+                return edit::EditModel::Insertion{bytes, *bytes};
+            });
+        },
+        "Collage en cours...");
+}
+
+// A paste, cut or undo of megabytes: its thread prepares it while the
+// windows repaint (they take no input meanwhile); past a delay the progress
+// box shows, whose "Annuler" drops the edit and leaves the text exactly as
+// it was. Once the edit is in, the display lines of the new text are laid
+// out in the background with the box still up (no cancel then: the edit is
+// made), so that the caret can be brought into view at once.
+bool EditView::runLargeEdit(const std::function<std::unique_ptr<edit::EditModel::LargeEdit>()>& start,
+                            const char* text)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<Progress> box;
+    TApplication* app = TApplication::instance();
+    const auto pump = [&](double share, bool cancellable) {
+        if (!box && app && clock.elapsed() >= s_progressDelay.count())
+            box = app->showProgress(text);
+        if (box) {
+            box->advance(share);
+            return !(cancellable && box->cancelled());
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    };
+    m_largeEdit = true;
+    struct Over {
+        EditView* view;
+        ~Over() { view->m_largeEdit = false; }
+    } over{this};
+    // A layout under way reads the text: it ends first.
+    edit::DisplayLines& display = m_model.display();
+    while (display.layingOut() && !display.takeFinished()) {
+        std::this_thread::sleep_for(largeEditPoll);
+        pump(0, false);
+    }
+    const std::unique_ptr<edit::EditModel::LargeEdit> edit = start();
+    if (!edit)
+        return false;
+    do {
+        if (!pump(edit->share(), true)) {
+            edit->cancel();
+            return false;
+        }
+    } while (!edit->waitFor(largeEditPoll));
+    m_model.commit(*edit);
+    display.layOutInBackground();
+    while (display.layingOut() && !display.takeFinished()) {
+        std::this_thread::sleep_for(largeEditPoll);
+        pump(1, false);
+    }
+    m_largeEdit = false;
+    caretMoved();
+    return true;
+}
+
+void EditView::setProgressDelay(std::chrono::milliseconds delay) { s_progressDelay = delay; }
 
 void EditView::deleteSelection()
 {
@@ -771,9 +910,14 @@ void EditView::timerEvent(QTimerEvent* event)
     } else if (event->timerId() == m_dragTimer.timerId()) {
         dragScroll();
     } else if (event->timerId() == m_layoutPoll.timerId()) {
-        if (m_model.display().takeFinished() || !m_model.display().layingOut()) {
+        try {
+            if (m_model.display().takeFinished() || !m_model.display().layingOut()) {
+                m_layoutPoll.stop();
+                scrollBarsChanged();
+            }
+        } catch (const std::exception&) {
             m_layoutPoll.stop();
-            scrollBarsChanged();
+            layoutFailed(std::current_exception());
         }
     } else {
         QFrame::timerEvent(event);
@@ -861,28 +1005,35 @@ void EditView::paintEvent(QPaintEvent* event)
     try {
         paintText(event);
     } catch (const std::exception&) {
-        // A layout that failed (out of memory) is told once, after the
-        // paint, and tried again when the text, the width or the font
-        // changes.
-        m_layoutFailed = true;
-        QTimer::singleShot(0, this, [failure = std::current_exception()] {
-            runGuarded([&] { std::rethrow_exception(failure); });
-        });
-        viewport()->update();
+        layoutFailed(std::current_exception());
     }
+}
+
+// A layout that failed (out of memory), in the paint or in the background,
+// is told once, from the event loop, and the view shows its ground; the
+// layout is tried again when the text, the width or the font changes.
+void EditView::layoutFailed(std::exception_ptr failure)
+{
+    m_layoutFailed = true;
+    QTimer::singleShot(0, this, [failure] { runGuarded([&] { std::rethrow_exception(failure); }); });
+    viewport()->update();
 }
 
 void EditView::paintText(QPaintEvent* event)
 {
-    if (m_scrollBarsStale)
+    if (m_scrollBarsStale && !m_largeEdit)
         updateScrollBars();
     edit::DisplayLines& display = m_model.display();
     // A large text is laid out in the background from its first paint on;
     // the lines in view are there at once.
-    display.layOutInBackground();
+    if (!m_largeEdit)
+        display.layOutInBackground();
     const auto first = static_cast<std::size_t>(firstVisibleLine());
     std::size_t count = display.knownCount();
-    if (display.layingOut()) {
+    if (display.layingOut() && m_largeEdit) {
+        // The last line known may still grow: it waits with the rest.
+        count = count > 0 ? count - 1 : 0;
+    } else if (display.layingOut()) {
         if (first + static_cast<std::size_t>(visibleLines()) + 1 >= count)
             count = display.count();
         else if (!m_layoutPoll.isActive())
@@ -904,6 +1055,8 @@ void EditView::paintText(QPaintEvent* event)
             continue;
         paintLine(painter, line, y, selFrom, selTo);
     }
+    if (m_largeEdit)
+        return;
     const QRect caret = caretRect();
     if (!m_preedit.isEmpty()) {
         // The text being composed stands at the caret, underlined.
@@ -1116,13 +1269,31 @@ void EditView::mousePressEvent(QMouseEvent* event)
         QClipboard* clipboard = QApplication::clipboard();
         if (m_readOnly || !clipboard->supportsSelection())
             return;
-        const QString text = clipboard->text(QClipboard::Selection);
+        // This view's own selection goes in as bytes, without a conversion
+        // of megabytes through the toolkit's characters.
+        const auto* own = dynamic_cast<const PrimarySelection*>(clipboard->mimeData(QClipboard::Selection));
+        const std::optional<edit::EditModel::Range> range = own ? own->rangeIn(this) : std::nullopt;
+        const QString text = range ? QString() : clipboard->text(QClipboard::Selection);
         runGuarded([&] {
             const std::size_t at = positionAt(p);
             m_model.select(at, at);
-            if (!text.isEmpty())
-                m_model.replaceSelection(fromQString(text));
-            caretMoved();
+            if (range && range->to - range->from >= largeEditSize) {
+                runLargeEdit(
+                    [&] {
+                        return m_model.prepareReplaceSelection([this, from = range->from, to = range->to] {
+                            auto bytes = std::make_shared<const std::string>(m_model.textOf(from, to));
+                            return edit::EditModel::Insertion{bytes, *bytes};
+                        });
+                    },
+                    "Collage en cours...");
+            } else if (range) {
+                m_model.replaceSelection(m_model.textOf(range->from, range->to));
+                caretMoved();
+            } else if (!text.isEmpty()) {
+                replaceSelectionWith(text);
+            } else {
+                caretMoved();
+            }
         });
         return;
     }

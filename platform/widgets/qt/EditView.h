@@ -10,7 +10,10 @@
 #include <QRawFont>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -108,6 +111,10 @@ public:
     void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy) { setScrollBarPolicy(Qt::Vertical, policy); }
     void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy) { setScrollBarPolicy(Qt::Horizontal, policy); }
 
+    // How long a paste, cut or undo of megabytes goes before the progress
+    // box shows (a third of a second); for tests.
+    static void setProgressDelay(std::chrono::milliseconds delay);
+
 signals:
     // After every change of the text, setText's included.
     void textChanged();
@@ -153,6 +160,8 @@ private:
     void editing(Change&& change);
     bool isEditingKey(QKeyEvent* event) const;
     void typeText(const QString& text);
+    void replaceSelectionWith(const QString& text);
+    bool runLargeEdit(const std::function<std::unique_ptr<edit::EditModel::LargeEdit>()>& start, const char* text);
     void takeInput(const QInputMethodEvent* event);
     void measureFont();
     void keepViewAnchor();
@@ -176,6 +185,7 @@ private:
     const QPixmap& sign(unsigned char byte, bool selected);
     void forgetSigns();
     void paintText(QPaintEvent* event);
+    void layoutFailed(std::exception_ptr failure);
     void paintLine(QPainter& painter, std::size_t line, int y, std::size_t selFrom, std::size_t selTo);
     void dragScroll();
     std::size_t lineAtY(int y);
@@ -214,6 +224,9 @@ private:
     bool m_caretShown = true;
     bool m_selecting = false;
     bool m_scrollBarsStale = true;
+    // A large edit is prepared or its lines laid out: the paint shows only
+    // the lines known, and nothing waits for the layout.
+    bool m_largeEdit = false;
     // The last paint could not lay the lines out; told, not tried again
     // until the text, the width or the font changes.
     bool m_layoutFailed = false;

@@ -9,6 +9,10 @@ namespace velmora::platform {
 
 namespace {
 
+// The most a line, a paragraph, a word or the value answers with: a stretch
+// of this many characters around the offset (a line may be megabytes long).
+constexpr std::size_t answerLimit = std::size_t{1} << 16;
+
 QAccessibleInterface* editViewFactory(const QString&, QObject* object)
 {
     if (auto* view = qobject_cast<EditView*>(object))
@@ -57,9 +61,24 @@ QAccessible::State EditViewAccessible::state() const
 
 QString EditViewAccessible::text(QAccessible::Text type) const
 {
-    if (type == QAccessible::Value)
-        return toQString(view()->model().text());
-    return QAccessibleWidget::text(type);
+    if (type != QAccessible::Value)
+        return QAccessibleWidget::text(type);
+    // The whole text while it is of a readable size; of a larger one the
+    // stretch of that size around the caret, so that a query costs the same
+    // whatever the document (a screen reader reads by the text interface).
+    const edit::EditModel& model = view()->model();
+    const std::size_t size = model.size();
+    if (size <= answerLimit)
+        return toQString(model.text());
+    const std::size_t caret = model.caret();
+    std::size_t from = std::min(caret > answerLimit / 2 ? caret - answerLimit / 2 : 0, size - answerLimit);
+    std::size_t to = from + answerLimit;
+    // Never between the CR and the LF of a line break.
+    if (model.at(from) == '\n')
+        ++from;
+    if (to < size && model.at(to) == '\n')
+        --to;
+    return toQString(model.textOf(from, to));
 }
 
 void EditViewAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
@@ -128,10 +147,6 @@ QString EditViewAccessible::attributes(int, int* startOffset, int* endOffset) co
 }
 
 namespace {
-
-// The most a line, a paragraph or a word answers with: a stretch of this
-// many characters around the offset (a line may be megabytes long).
-constexpr std::size_t answerLimit = std::size_t{1} << 16;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isBreak(char c) { return c == '\r' || c == '\n'; }
