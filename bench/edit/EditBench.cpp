@@ -192,8 +192,7 @@ int inEditorWindow(int argc, char** argv, const std::function<int(ui::TForm1&)>&
         form.hide();
         ui::Form1 = nullptr;
     }
-    const std::string cleanup = std::string("rm -rf '") + programFolder + "'";
-    if (std::system(cleanup.c_str()) != 0)
+    if (!bench::removeFolders({programFolder}))
         status = 1;
     return status;
 }
@@ -501,13 +500,10 @@ int runAll(int repeat, std::string folder, bool large)
 
     for (const std::string& f : {big, lines20, line20})
         ::unlink(f.c_str());
-    const std::string cleanup = "rm -rf '" + emptyHome + "' '" + bigHome + "'";
-    if (std::system(cleanup.c_str()) != 0)
-        met = false;
+    met &= bench::removeFolders({emptyHome, bigHome});
     if (ownFolder)
         ::rmdir(folder.c_str());
-    std::printf("\n%s\n", met ? "All targets met." : "Some targets were missed.");
-    return met ? 0 : 1;
+    return bench::verdict(met);
 }
 
 } // namespace

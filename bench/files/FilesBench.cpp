@@ -212,8 +212,7 @@ int measureCommands(int argc, char** argv, const std::string& file, bool wrap)
         form.hide();
         ui::Form1 = nullptr;
     }
-    std::string cleanup = std::string("rm -rf '") + programFolder + "'";
-    if (std::system(cleanup.c_str()) != 0)
+    if (!bench::removeFolders({programFolder}))
         status = 1;
     return status;
 }
@@ -299,8 +298,7 @@ int runAll(const std::vector<int>& sizes, int repeatOverride, std::string folder
     }
     if (ownFolder)
         ::rmdir(folder.c_str());
-    std::printf("\n%s\n", allMet ? "All targets met." : "Some targets were missed.");
-    return allMet ? 0 : 1;
+    return bench::verdict(allMet);
 }
 
 } // namespace

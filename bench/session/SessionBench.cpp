@@ -232,13 +232,10 @@ int runAll(int repeat, std::string folder, std::size_t megabytes)
                 "empty start + 10 MB");
 
     ::unlink(document.c_str());
-    const std::string cleanup = "rm -rf '" + emptyHome + "' '" + bigHome + "'";
-    if (std::system(cleanup.c_str()) != 0)
-        met = false;
+    met &= bench::removeFolders({emptyHome, bigHome});
     if (ownFolder)
         ::rmdir(folder.c_str());
-    std::printf("\n%s\n", met ? "All targets met." : "Some targets were missed.");
-    return met ? 0 : 1;
+    return bench::verdict(met);
 }
 
 } // namespace

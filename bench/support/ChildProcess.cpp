@@ -103,6 +103,12 @@ bool limitLine(const char* what, double value, const char* unit, double limit, c
     return ok;
 }
 
+int verdict(bool met)
+{
+    std::printf("\n%s\n", met ? "All targets met." : "Some targets were missed.");
+    return met ? 0 : 1;
+}
+
 double plainWriteMs(std::string_view bytes, const std::string& file)
 {
     QElapsedTimer clock;

@@ -30,6 +30,8 @@ double figureOf(const Figures& figures, const char* key);
 // limit is measured against, and whether the figure is within it (a missing
 // figure is not). Returns that.
 bool limitLine(const char* what, double value, const char* unit, double limit, const char* against);
+// Prints whether every target was met and returns the benchmark's exit code.
+int verdict(bool met);
 // Writing `bytes` to a new `file` in one go and flushing it to disk: the
 // least a save does. The file is removed again.
 double plainWriteMs(std::string_view bytes, const std::string& file);

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 namespace velmora::bench {
@@ -48,6 +49,17 @@ std::string temporaryFolder(const std::string& name)
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/velmora-" + name + ".XXXXXX";
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+bool removeFolders(std::initializer_list<std::string> folders)
+{
+    bool removed = true;
+    for (const std::string& folder : folders) {
+        std::error_code failure;
+        if (!folder.empty() && std::filesystem::remove_all(folder, failure) == static_cast<std::uintmax_t>(-1))
+            removed = false;
+    }
+    return removed;
 }
 
 } // namespace velmora::bench

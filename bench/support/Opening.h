@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace velmora::bench {
@@ -21,5 +22,8 @@ bool openThroughDialog(const std::function<void()>& open, const std::string& fil
 // A new folder of its own under TMPDIR (/tmp when unset), named
 // velmora-NAME.XXXXXX; empty when it cannot be made.
 std::string temporaryFolder(const std::string& name);
+// Removes each folder with all it holds (an empty name is passed over);
+// false when one could not be removed.
+bool removeFolders(std::initializer_list<std::string> folders);
 
 } // namespace velmora::bench
