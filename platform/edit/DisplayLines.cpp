@@ -1,5 +1,7 @@
 #include "platform/edit/DisplayLines.h"
 
+#include "platform/edit/LetGo.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -250,6 +252,7 @@ void DisplayLines::build()
     Layout layout;
     const std::atomic<bool> never{false};
     layOut(m_text, m_lines, m_advances, m_width, layout, never);
+    letGo(m_starts.release());
     m_starts.assign(std::move(layout.starts));
     m_widest = layout.widest;
 }
@@ -266,12 +269,13 @@ void DisplayLines::cancelBackground()
     if (!m_background)
         return;
     m_background->cancel = true;
-    m_background->thread.join();
+    if (m_background->thread.joinable())
+        m_background->thread.join();
     m_background.reset();
     m_valid = false;
 }
 
-void DisplayLines::layOutInBackground()
+void DisplayLines::layOutInBackground(Workers workers)
 {
     // Below this a text is laid out at once, well within a frame or two.
     constexpr std::size_t backgroundSize = std::size_t{4} << 20;
@@ -280,7 +284,9 @@ void DisplayLines::layOutInBackground()
     if (m_valid || m_background || m_text.size() < backgroundSize)
         return;
     const std::size_t size = m_text.size();
-    m_starts.clear();
+    // The index of the former width or font goes on a thread of its own:
+    // freeing megabytes would hold up the paint that shows the new lines.
+    letGo(m_starts.release());
     m_widest = 0;
     // The display lines of the first bytes, stopping inside a long line if
     // need be; without wrapping, the widest of the first lines (a long one
@@ -306,25 +312,42 @@ void DisplayLines::layOutInBackground()
     } else {
         m_laidOutTo = 0;
     }
-    auto work = std::make_unique<Background>();
-    Background& job = *work;
+    m_background = std::make_unique<Background>();
+    m_valid = true;
+    if (workers == Workers::Now)
+        startWorkers();
+}
+
+void DisplayLines::startWorkers()
+{
+    if (!workersHeld())
+        return;
+    Background& job = *m_background;
     try {
-        job.thread = threadStarter()([this, &job, advances = m_advances, width = m_width] {
-            try {
-                layOut(m_text, m_lines, advances, width, job.layout, job.cancel);
-            } catch (...) {
-                job.failure = std::current_exception();
-            }
-            job.done = true;
-        });
+        job.thread = threadStarter()([this, &job, advances = m_advances, width = m_width] { work(job, advances, width); });
     } catch (const std::exception&) {
         // No thread to lay out in the background: the lines are laid out
         // when first needed, on this thread.
         m_starts.clear();
-        return;
+        m_background.reset();
+        m_valid = false;
     }
-    m_background = std::move(work);
-    m_valid = true;
+}
+
+bool DisplayLines::workersHeld() const
+{
+    return m_background && !m_background->thread.joinable() && !m_background->done;
+}
+
+// The workers' pass over the whole text, on the thread that runs it.
+void DisplayLines::work(Background& job, const Advances& advances, Units width)
+{
+    try {
+        layOut(m_text, m_lines, advances, width, job.layout, job.cancel);
+    } catch (...) {
+        job.failure = std::current_exception();
+    }
+    job.done = true;
 }
 
 bool DisplayLines::takeFinished()
@@ -339,7 +362,11 @@ void DisplayLines::settle()
 {
     if (!m_background)
         return;
-    m_background->thread.join();
+    // Workers held until now do their pass on this thread.
+    if (m_background->thread.joinable())
+        m_background->thread.join();
+    else if (!m_background->done)
+        work(*m_background, m_advances, m_width);
     if (const std::exception_ptr failure = m_background->failure) {
         // The index is laid out again, on this thread, when next needed.
         m_background.reset();

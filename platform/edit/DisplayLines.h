@@ -52,8 +52,16 @@ public:
     DisplayLines& operator=(const DisplayLines&) = delete;
 
     // Starts laying out a text of several megabytes whose index is not
-    // there yet in the background; does nothing otherwise.
-    void layOutInBackground();
+    // there yet in the background; does nothing otherwise. The first lines
+    // are laid out at once; the workers for the rest start now, or with
+    // `Workers::Held` at startWorkers(): a paint that shows the first lines
+    // then does not share the processor and the memory's bandwidth with
+    // them. Whatever needs a held worker's lines before that lays them out
+    // on its own thread.
+    enum class Workers { Now, Held };
+    void layOutInBackground(Workers workers = Workers::Now);
+    void startWorkers();
+    bool workersHeld() const;
     bool layingOut() const { return m_background != nullptr; }
     // Takes the workers' index once they are done; true when it did.
     bool takeFinished();
@@ -127,6 +135,7 @@ private:
     void ensure();
     void build();
     void cancelBackground();
+    void work(Background& job, const Advances& advances, Units width);
 
     const GapBuffer& m_text;
     const LineIndex& m_lines;

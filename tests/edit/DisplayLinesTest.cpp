@@ -220,6 +220,73 @@ TEST(DisplayLines, BackgroundLayoutEndsAsTheWholePass)
     EXPECT_EQ(edited.starts(), Laid(edited.text.copy(0, edited.text.size()), 30 * px).starts());
 }
 
+// With its workers held, a background layout has the top at once and no
+// thread yet; whatever ends it (the workers started, a wait for the lines,
+// a new width before either) gives the lines of a whole pass, for a text
+// laid out before at another width too.
+TEST(DisplayLines, HeldWorkersEndAsTheWholePass)
+{
+    std::string text;
+    for (int i = 0; text.size() < (std::size_t{6} << 20); ++i)
+        text += std::string(static_cast<std::size_t>(i % 97), 'a') + " mot\r\n";
+    std::atomic<int> started{0};
+    DisplayLines::setThreadStarter([&started](std::function<void()> job) {
+        ++started;
+        return std::thread(std::move(job));
+    });
+    const std::vector<std::size_t> at30 = Laid(text, 30 * px).starts();
+    const std::vector<std::size_t> at40 = Laid(text, 40 * px).starts();
+    const Units widest = Laid(text, 0).display.widest();
+    enum class End { Started, Waited, Rewidened, Unwrapped };
+    for (const bool laidBefore : {false, true}) {
+        for (const End end : {End::Started, End::Waited, End::Rewidened, End::Unwrapped}) {
+            const std::string what = std::to_string(static_cast<int>(end)) + (laidBefore ? " after a layout" : "");
+            Laid laid(text, 30 * px);
+            if (laidBefore) {
+                laid.display.count();
+                laid.display.setWrapWidth(20 * px);
+                laid.display.layOutInBackground();
+                laid.display.settle();
+                laid.display.setWrapWidth(30 * px);
+            }
+            started = 0;
+            laid.display.layOutInBackground(DisplayLines::Workers::Held);
+            ASSERT_TRUE(laid.display.layingOut()) << what;
+            ASSERT_TRUE(laid.display.workersHeld()) << what;
+            EXPECT_EQ(started, 0) << what;
+            EXPECT_GT(laid.display.knownCount(), 100u) << what;
+            EXPECT_EQ(laid.display.start(3), at30[3]) << what;
+            switch (end) {
+            case End::Started:
+                laid.display.startWorkers();
+                EXPECT_EQ(started, 1) << what;
+                EXPECT_FALSE(laid.display.workersHeld()) << what;
+                EXPECT_EQ(laid.starts(), at30) << what;
+                break;
+            case End::Waited:
+                EXPECT_EQ(laid.starts(), at30) << what;
+                EXPECT_EQ(started, 0) << what;
+                break;
+            case End::Rewidened:
+                laid.display.setWrapWidth(40 * px);
+                EXPECT_FALSE(laid.display.layingOut()) << what;
+                laid.display.layOutInBackground();
+                EXPECT_EQ(laid.starts(), at40) << what;
+                break;
+            case End::Unwrapped:
+                laid.display.setWrapWidth(0);
+                laid.display.layOutInBackground(DisplayLines::Workers::Held);
+                EXPECT_TRUE(laid.display.workersHeld()) << what;
+                laid.display.settle();
+                EXPECT_EQ(laid.display.widest(), widest) << what;
+                break;
+            }
+            EXPECT_FALSE(laid.display.layingOut()) << what;
+        }
+    }
+    DisplayLines::setThreadStarter([](std::function<void()> job) { return std::thread(std::move(job)); });
+}
+
 // When threads cannot be started (none, or only some), the layout runs
 // its parts on the calling thread and ends with the lines of a normal pass,
 // in the background and at once, with and without wrapping.

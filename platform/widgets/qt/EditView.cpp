@@ -480,6 +480,7 @@ bool EditView::runLargeEdit(const std::function<std::unique_ptr<edit::EditModel:
     } over{this};
     // A layout under way reads the text: it ends first.
     edit::DisplayLines& display = m_model.display();
+    display.startWorkers();
     while (display.layingOut() && !display.takeFinished()) {
         std::this_thread::sleep_for(largeEditPoll);
         pump(0, false);
@@ -685,10 +686,27 @@ void EditView::repaintChangedLines(const edit::EditModel::Change& change)
         viewport()->update(QRect(0, static_cast<int>(top), viewport()->width(), static_cast<int>(bottom - top)));
 }
 
+// The lines in view are laid out at once; the workers for the rest start
+// once the paint under way is over, so that it does not share the processor
+// and the memory's bandwidth with them.
+void EditView::layOutInBackground()
+{
+    edit::DisplayLines& display = m_model.display();
+    display.layOutInBackground(edit::DisplayLines::Workers::Held);
+    if (display.workersHeld()) {
+        QMetaObject::invokeMethod(this, [this] {
+            m_model.display().startWorkers();
+            // Without a thread the lines are laid out here, at the next paint.
+            if (!m_model.display().layingOut())
+                scrollBarsChanged();
+        }, Qt::QueuedConnection);
+    }
+}
+
 void EditView::updateScrollBars()
 {
     m_scrollBarsStale = false;
-    m_model.display().layOutInBackground();
+    layOutInBackground();
     QScrollBar* v = verticalScrollBar();
     const auto count = static_cast<int>(m_model.display().estimatedCount());
     v->setRange(0, std::max(0, count - visibleLines()));
@@ -1027,7 +1045,7 @@ void EditView::paintText(QPaintEvent* event)
     // A large text is laid out in the background from its first paint on;
     // the lines in view are there at once.
     if (!m_largeEdit)
-        display.layOutInBackground();
+        layOutInBackground();
     const auto first = static_cast<std::size_t>(firstVisibleLine());
     std::size_t count = display.knownCount();
     if (display.layingOut() && m_largeEdit) {

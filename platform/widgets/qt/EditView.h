@@ -166,6 +166,7 @@ private:
     void measureFont();
     void keepViewAnchor();
     void applyWrapWidth();
+    void layOutInBackground();
     void updateScrollBars();
     void scrollBarsChanged();
     // The pixels scrolled out at the left, and the viewport's x of a
