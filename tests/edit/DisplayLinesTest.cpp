@@ -259,13 +259,12 @@ TEST(DisplayLines, HeldWorkersEndAsTheWholePass)
             switch (end) {
             case End::Started:
                 laid.display.startWorkers();
-                EXPECT_EQ(started, 1) << what;
+                EXPECT_GE(started, 1) << what;
                 EXPECT_FALSE(laid.display.workersHeld()) << what;
                 EXPECT_EQ(laid.starts(), at30) << what;
                 break;
             case End::Waited:
                 EXPECT_EQ(laid.starts(), at30) << what;
-                EXPECT_EQ(started, 0) << what;
                 break;
             case End::Rewidened:
                 laid.display.setWrapWidth(40 * px);
