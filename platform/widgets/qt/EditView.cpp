@@ -686,21 +686,36 @@ void EditView::repaintChangedLines(const edit::EditModel::Change& change)
         viewport()->update(QRect(0, static_cast<int>(top), viewport()->width(), static_cast<int>(bottom - top)));
 }
 
+namespace {
+
+// Posted once a paint is under way, at the paint's own low priority so that
+// it comes after it: the background layout's workers may start.
+QEvent::Type workersDue()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+} // namespace
+
 // The lines in view are laid out at once; the workers for the rest start
 // once the paint under way is over, so that it does not share the processor
 // and the memory's bandwidth with them.
 void EditView::layOutInBackground()
 {
     edit::DisplayLines& display = m_model.display();
+    const bool under = display.layingOut();
     display.layOutInBackground(edit::DisplayLines::Workers::Held);
-    if (display.workersHeld()) {
-        QMetaObject::invokeMethod(this, [this] {
-            m_model.display().startWorkers();
-            // Without a thread the lines are laid out here, at the next paint.
-            if (!m_model.display().layingOut())
-                scrollBarsChanged();
-        }, Qt::QueuedConnection);
-    }
+    if (!under && display.workersHeld())
+        QCoreApplication::postEvent(this, new QEvent(workersDue()), Qt::LowEventPriority);
+}
+
+void EditView::startWorkers()
+{
+    m_model.display().startWorkers();
+    // Without a thread the lines are laid out here, at the next paint.
+    if (!m_model.display().layingOut())
+        scrollBarsChanged();
 }
 
 void EditView::updateScrollBars()
@@ -756,6 +771,22 @@ void EditView::scrollBarsChanged()
     // A viewport not made yet is painted whole when it is.
     if (m_viewport)
         m_viewport->update();
+    // A shown view sets its bars before the window paints (the paint is
+    // posted at a lower priority), so that the bars are painted once, with
+    // their new ranges, rather than again after the text.
+    if (isVisible() && !m_scrollBarsDue) {
+        m_scrollBarsDue = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_scrollBarsDue = false;
+            if (!m_scrollBarsStale || m_largeEdit || m_layoutFailed)
+                return;
+            try {
+                updateScrollBars();
+            } catch (const std::exception&) {
+                layoutFailed(std::current_exception());
+            }
+        }, Qt::QueuedConnection);
+    }
 }
 
 void EditView::scrollContentsBy(int, int) { viewport()->update(); }
@@ -1423,6 +1454,10 @@ void EditView::focusOutEvent(QFocusEvent* event)
 
 bool EditView::event(QEvent* event)
 {
+    if (event->type() == workersDue()) {
+        startWorkers();
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         // The edit control's own keys are not anyone's shortcut while it
         // has the focus (the main menu's keys are routed before this).

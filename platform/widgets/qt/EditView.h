@@ -167,6 +167,7 @@ private:
     void keepViewAnchor();
     void applyWrapWidth();
     void layOutInBackground();
+    void startWorkers();
     void updateScrollBars();
     void scrollBarsChanged();
     // The pixels scrolled out at the left, and the viewport's x of a
@@ -225,6 +226,8 @@ private:
     bool m_caretShown = true;
     bool m_selecting = false;
     bool m_scrollBarsStale = true;
+    // The bars are to be set before the next paint.
+    bool m_scrollBarsDue = false;
     // A large edit is prepared or its lines laid out: the paint shows only
     // the lines known, and nothing waits for the layout.
     bool m_largeEdit = false;
