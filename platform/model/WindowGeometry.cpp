@@ -57,6 +57,25 @@ long long distance(const Rect& a, const Rect& b)
     return dx * dx + dy * dy;
 }
 
+long long overlapArea(const Rect& a, const Rect& b)
+{
+    const Span x = across(a), y = down(a), sx = across(b), sy = down(b);
+    const long long w = std::min(x.high, sx.high) - std::max(x.low, sx.low);
+    const long long h = std::min(y.high, sy.high) - std::max(y.low, sy.low);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Whether the screens together hold all of OUTER (screens side by side do not
+// overlap, so their shares add up to the frame's area only when it lies on
+// them everywhere).
+bool liesOnScreens(const Rect& outer, const std::vector<Rect>& screens)
+{
+    long long covered = 0;
+    for (const Rect& screen : screens)
+        covered += overlapArea(outer, screen);
+    return covered >= static_cast<long long>(outer.width) * outer.height;
+}
+
 // The nearest value to VALUE that keeps a span of LENGTH inside ROOM; the
 // room's start when the span is longer than the room.
 int clampSpan(int value, int length, Span room)
@@ -66,7 +85,7 @@ int clampSpan(int value, int length, Span room)
 
 } // namespace
 
-Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight, bool wholly)
+Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight)
 {
     Rect mended = outer;
     mended.width = std::max(mended.width, minimumOuterWidth);
@@ -74,12 +93,13 @@ Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleH
     if (screens.empty())
         return mended;
     Rect titleBar{mended.left, mended.top, mended.width, std::max(1, titleHeight)};
+    // Of the screens the title bar is on, the one that holds most of the
+    // window.
     const Rect* home = nullptr;
     for (const Rect& screen : screens) {
-        if (overlaps(across(titleBar), across(screen)) && overlaps(down(titleBar), down(screen))) {
+        if (overlaps(across(titleBar), across(screen)) && overlaps(down(titleBar), down(screen)) &&
+            (!home || overlapArea(mended, screen) > overlapArea(mended, *home)))
             home = &screen;
-            break;
-        }
     }
     if (!home) {
         home = &screens.front();
@@ -90,9 +110,11 @@ Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleH
         mended.left = clampSpan(mended.left, mended.width, across(*home));
         mended.top = clampSpan(mended.top, mended.height, down(*home));
     }
-    // Larger than its screen: the screen's size, wholly on it, so that its
-    // title bar, its buttons and its lower edge can all be reached.
-    if (wholly || mended.width > home->width || mended.height > home->height) {
+    // Larger than its screen, or reaching past the screens: no larger than
+    // its screen and wholly on it, so that its title bar, its buttons and
+    // its lower edge can all be reached. A window across two monitors side
+    // by side is on screens everywhere and stays there.
+    if (mended.width > home->width || mended.height > home->height || !liesOnScreens(mended, screens)) {
         mended.width = std::min(mended.width, home->width);
         mended.height = std::min(mended.height, home->height);
         mended.left = clampSpan(mended.left, mended.width, across(*home));
@@ -229,11 +251,7 @@ void WindowGeometry::placeAtFirstShowing(bool centred, bool fixedSize, const std
         m_centred = true;
         return;
     }
-    // A window shown maximised or minimised at once is first seen at its
-    // normal frame when it is restored: that frame is then to lie wholly on
-    // its screen, as a person would have left it there.
-    Rect mended = usableFrame(m_normal, screens, m_extents.top > 0 ? m_extents.top : assumedTitleBarHeight,
-                              m_state != wsNormal);
+    Rect mended = usableFrame(m_normal, screens, m_extents.top > 0 ? m_extents.top : assumedTitleBarHeight);
     // A fixed-size window keeps its designed size; only its place is mended.
     if (fixedSize) {
         mended.width = m_normal.width;

@@ -44,15 +44,16 @@ inline constexpr int minimumOuterHeight = 120;
 // frame is not known yet.
 inline constexpr int assumedTitleBarHeight = 20;
 
-// A stored outer frame mended before a window is first shown: a size below
+// A stored outer frame mended before a window is first shown (also when it
+// is shown maximised: that frame is where Restore takes it): a size below
 // the usable minimum grows to it, and a frame whose title bar (its top
 // TITLEHEIGHT pixels) lies on none of SCREENS moves onto the screen nearest
-// to it, just far enough to lie wholly on that screen (its top-left corner
-// on it when the frame is larger). What is fine is kept.
-// A frame larger than the screen it lands on is also brought down to that
-// screen's size and moved wholly onto it; so is, when WHOLLY, any frame that
-// does not lie wholly on that screen.
-Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight, bool wholly = false);
+// to it. A frame larger than its screen (of those its title bar is on, the
+// one holding most of it) is brought down to that screen's size, and any
+// frame reaching past the screens is moved, just far enough, to lie wholly
+// on that screen. What lies on the screens, also across two monitors side
+// by side, is kept as it is.
+Rect usableFrame(const Rect& outer, const std::vector<Rect>& screens, int titleHeight);
 
 // How the window manager shows a window at the moment.
 struct ShowState {

@@ -43,19 +43,26 @@ TEST(WindowGeometry, UsableFrameMendsOnlyWhatNoOneCouldUse)
         Rect stored;
         std::vector<Rect> screens;
         Rect expected;
-        bool wholly = false; // to lie wholly on its screen (a window first shown maximised)
     };
     const Case cases[] = {
         // kept
         {"fine", {40, 60, 700, 420}, oneScreen, {40, 60, 700, 420}},
-        {"partly off the right, title bar still on", {1200, 100, 700, 420}, oneScreen, {1200, 100, 700, 420}},
-        {"above the top, title bar's last row on", {100, -19, 700, 420}, oneScreen, {100, -19, 700, 420}},
+        {"filling the screen", {0, 0, 1280, 1024}, oneScreen, {0, 0, 1280, 1024}},
         {"on the second screen", {2000, 500, 700, 420}, twoScreens, {2000, 500, 700, 420}},
+        {"across two screens side by side", {1000, 100, 700, 420}, twoScreens, {1000, 100, 700, 420}},
         {"no screen known", {-5000, -5000, 700, 420}, {}, {-5000, -5000, 700, 420}},
         // too small
         {"width 0", {40, 60, 0, 420}, oneScreen, {40, 60, minimumOuterWidth, 420}},
         {"width -100", {40, 60, -100, 420}, oneScreen, {40, 60, minimumOuterWidth, 420}},
         {"both tiny", {40, 60, 3, 2}, oneScreen, {40, 60, minimumOuterWidth, minimumOuterHeight}},
+        // reaching past the screens: moved just far enough to lie wholly on
+        // the screen holding most of it
+        {"partly off the right, title bar still on", {1200, 100, 700, 420}, oneScreen, {580, 100, 700, 420}},
+        {"above the top, title bar's last row on", {100, -19, 700, 420}, oneScreen, {100, 0, 700, 420}},
+        {"partly off the bottom", {150, 800, 700, 420}, oneScreen, {150, 604, 700, 420}},
+        {"from near the corner of a larger display", {700, 500, 562, 505}, {{0, 0, 800, 600}}, {238, 95, 562, 505}},
+        {"partly off the second screen", {2900, 900, 700, 420}, twoScreens, {2500, 660, 700, 420}},
+        {"across two screens, below the smaller one", {1000, 800, 700, 420}, twoScreens, {1280, 660, 700, 420}},
         // off every screen
         {"left of the screen", {-900, 100, 700, 420}, oneScreen, {0, 100, 700, 420}},
         {"above the screen", {100, -20, 700, 420}, oneScreen, {100, 0, 700, 420}},
@@ -70,18 +77,9 @@ TEST(WindowGeometry, UsableFrameMendsOnlyWhatNoOneCouldUse)
         {"from a larger display", {100, 50, 1502, 1125}, oneScreen, {0, 0, 1280, 1024}},
         {"wider only", {300, 40, 1500, 400}, oneScreen, {0, 40, 1280, 400}},
         {"huge, on the second screen", {1500, 10, 32767, 32767}, twoScreens, {1280, 0, 1920, 1080}},
-        // to lie wholly on its screen: what lies on it is kept, the rest moved
-        // onto the screen its title bar is on
-        {"fine, wholly", {40, 60, 700, 420}, oneScreen, {40, 60, 700, 420}, true},
-        {"filling the screen, wholly", {0, 0, 1280, 1024}, oneScreen, {0, 0, 1280, 1024}, true},
-        {"partly off the bottom, wholly", {150, 800, 700, 420}, oneScreen, {150, 604, 700, 420}, true},
-        {"partly off the right, wholly", {1200, 100, 700, 420}, oneScreen, {580, 100, 700, 420}, true},
-        {"partly off the second screen, wholly", {2900, 900, 700, 420}, twoScreens, {2500, 660, 700, 420}, true},
-        {"across two screens, wholly", {1000, 100, 700, 420}, twoScreens, {580, 100, 700, 420}, true},
-        {"larger than the screen, wholly", {100, 50, 1502, 1125}, oneScreen, {0, 0, 1280, 1024}, true},
     };
     for (const Case& c : cases) {
-        Rect got = usableFrame(c.stored, c.screens, 20, c.wholly);
+        Rect got = usableFrame(c.stored, c.screens, 20);
         EXPECT_EQ(got, c.expected) << c.what << ": got " << got.left << "," << got.top << " " << got.width << "x"
                                    << got.height;
     }

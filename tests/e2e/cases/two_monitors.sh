@@ -3,7 +3,12 @@
 # right one, it maximises there with its memo filling it, and every box and
 # dialog opens centred on the right one (the save prompt, "Confirm", the
 # go-to-line window, the About box), and each box is transient for the window
-# it serves.
+# it serves. A window left maximised from a place across both monitors,
+# mostly on the right one, starts again maximised there, and Restore gives
+# back that place across both.
+
+# shellcheck source=../window_state_steps.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../window_state_steps.sh"
 
 screen_size=2560x1024
 readonly RIGHT_MONITOR_LEFT=1280 RIGHT_MONITOR_CENTRE_X=1920 MONITOR_CENTRE_Y=512
@@ -105,4 +110,26 @@ two_monitors() {
     focus "$window"
     key Return
     wait_window "$UNTITLED_TITLE" >/dev/null
+
+    # Across both monitors, mostly on the right one, maximised there, then
+    # quit and started again.
+    local across
+    x xdotool windowmove --sync "$E2E_WINDOW" 1000 200 || fail "cannot move the main window"
+    across=$(settled_frame "$E2E_WINDOW")
+    log "across both monitors: $across"
+    wm_state "$E2E_WINDOW" add,maximized_vert,maximized_horz
+    wait_states "$E2E_WINDOW" 'MAXIMIZED_HORZ MAXIMIZED_VERT '
+    expect_on_right "$E2E_WINDOW" "the window maximised from across both monitors" 0
+    key alt+f
+    key q
+    window=$(wait_window Scribane)
+    focus "$window"
+    key n
+    expect_exit 0 10
+    restart_editor
+    wait_states "$E2E_WINDOW" 'MAXIMIZED_HORZ MAXIMIZED_VERT '
+    expect_on_right "$E2E_WINDOW" "the maximised start" 0
+    expect_memo_fills "$E2E_WINDOW" maximised_start_right.png
+    restore_maximised "$E2E_WINDOW" "$across" "after the maximised start"
+    screenshot restored_across.png
 }
