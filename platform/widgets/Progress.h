@@ -17,6 +17,10 @@ public:
     // the box's close box. A task that can stop asks after each step; one
     // that cannot goes on, and the box stays until it ends.
     virtual bool cancelled() const = 0;
+
+    // Says that the task can no longer stop (what it does is done, what
+    // remains only follows from it): "Annuler" is no longer offered.
+    virtual void beyondCancel() = 0;
 };
 
 } // namespace velmora::platform

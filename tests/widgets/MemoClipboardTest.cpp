@@ -390,6 +390,40 @@ TEST(MemoLargeEdits, CancellingInTheProgressBoxLeavesTheTextAsItWas)
     }
 }
 
+// Once a large edit is in, what is left (laying out its lines) cannot be
+// stopped: the box no longer offers "Annuler", so that a late press does not
+// seem to take back an edit that stays.
+TEST(MemoLargeEdits, TheBoxOffersNoCancelOnceTheEditIsIn)
+{
+    struct CancelWatch : QObject {
+        bool offered = false;
+        bool withdrawn = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched->objectName() == QLatin1String("VelmoraProgressCancel")) {
+                const bool enabled = static_cast<QWidget*>(watched)->isEnabled();
+                if (event->type() == QEvent::Show && enabled)
+                    offered = true;
+                if (event->type() == QEvent::EnabledChange && !enabled)
+                    withdrawn = true;
+            }
+            return false;
+        }
+    } watch;
+    ShownMemo shown;
+    TMemo& memo = shown.memo;
+    memo.setText("x");
+    QApplication::clipboard()->setText(QString(std::size_t{9} << 20, QLatin1Char('p')));
+    key(memo, Qt::Key_End, Qt::ControlModifier);
+    const ProgressDelay shownAtOnce(std::chrono::milliseconds(0));
+    qApp->installEventFilter(&watch);
+    key(memo, Qt::Key_V, Qt::ControlModifier);
+    qApp->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.offered);
+    EXPECT_TRUE(watch.withdrawn);
+    EXPECT_EQ(memo.text().size(), 1 + (std::size_t{9} << 20));
+}
+
 // A paste of megabytes past the capacity is refused with the memo's
 // message, the text as it was.
 TEST(MemoLargeEdits, APastePastTheCapacityIsRefusedAndChangesNothing)

@@ -454,18 +454,23 @@ void EditView::replaceSelectionWith(const QString& text)
 // windows repaint (they take no input meanwhile); past a delay the progress
 // box shows, whose "Annuler" drops the edit and leaves the text exactly as
 // it was. Once the edit is in, the display lines of the new text are laid
-// out in the background with the box still up (no cancel then: the edit is
-// made), so that the caret can be brought into view at once.
+// out in the background with the box still up, its "Annuler" no longer
+// offered (the edit is made), so that the caret can be brought into view at
+// once.
 bool EditView::runLargeEdit(const std::function<std::unique_ptr<edit::EditModel::LargeEdit>()>& start,
                             const char* text)
 {
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<Progress> box;
+    bool made = false;
     TApplication* app = TApplication::instance();
     const auto pump = [&](double share, bool cancellable) {
-        if (!box && app && clock.elapsed() >= s_progressDelay.count())
+        if (!box && app && clock.elapsed() >= s_progressDelay.count()) {
             box = app->showProgress(text);
+            if (made)
+                box->beyondCancel();
+        }
         if (box) {
             box->advance(share);
             return !(cancellable && box->cancelled());
@@ -495,6 +500,9 @@ bool EditView::runLargeEdit(const std::function<std::unique_ptr<edit::EditModel:
         }
     } while (!edit->waitFor(largeEditPoll));
     m_model.commit(*edit);
+    made = true;
+    if (box)
+        box->beyondCancel();
     display.layOutInBackground();
     while (display.layingOut() && !display.takeFinished()) {
         std::this_thread::sleep_for(largeEditPoll);

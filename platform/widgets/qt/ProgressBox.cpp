@@ -24,8 +24,8 @@ ProgressBox::ProgressBox(const QString& caption, const QString& text) : QDialog(
     m_bar->setMinimumWidth(320);
     layout->addWidget(m_bar);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("VelmoraProgressCancel"));
+    m_cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    m_cancel->setObjectName(QStringLiteral("VelmoraProgressCancel"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     show();
@@ -35,6 +35,12 @@ ProgressBox::ProgressBox(const QString& caption, const QString& text) : QDialog(
 void ProgressBox::advance(double share)
 {
     m_bar->setValue(static_cast<int>(std::clamp(share, 0.0, 1.0) * steps));
+    QCoreApplication::processEvents();
+}
+
+void ProgressBox::beyondCancel()
+{
+    m_cancel->setEnabled(false);
     QCoreApplication::processEvents();
 }
 

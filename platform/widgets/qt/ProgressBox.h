@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QProgressBar;
+class QPushButton;
 
 namespace velmora::platform {
 
@@ -16,6 +17,7 @@ public:
 
     void advance(double share) override;
     bool cancelled() const override { return m_cancelled; }
+    void beyondCancel() override;
 
 protected:
     void reject() override { m_cancelled = true; }
@@ -24,6 +26,7 @@ protected:
 private:
     static constexpr int steps = 1000;
     QProgressBar* m_bar = nullptr;
+    QPushButton* m_cancel = nullptr;
     bool m_cancelled = false;
 };
 
