@@ -5,6 +5,7 @@
 #include "app/DisplayPlatform.h"
 #include "app/DraftFolder.h"
 #include "app/ProgramFolder.h"
+#include "app/WindowThreadStack.h"
 #include "ui/Program.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,7 @@ using namespace velmora;
 
 int main(int, char** argv)
 {
+    app::makeRoomOnWindowThreadStack();
     app::chooseDisplayPlatform();
     // The program reads no command line, and Qt would take its own options
     // from it (-reverse, -platform, -qwindowgeometry...): Qt sees only the
