@@ -990,8 +990,7 @@ void EditView::measureFont()
     const FontMeasures& measures = fontMeasures(font());
     m_lineHeight = std::max(1, static_cast<int>(std::ceil(measures.height)));
     m_ascent = static_cast<int>(std::ceil(measures.ascent));
-    m_rawFont = measures.rawFont;
-    m_glyphs = measures.drawnGlyphs;
+    m_measures = &measures;
     m_underlineAt = std::max(1, qRound(measures.underlinePos));
     m_strikeOutAt = std::max(1, qRound(measures.strikeOutPos));
     m_decorationWidth = std::max(1, qRound(measures.lineWidth));
@@ -1187,7 +1186,7 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
         if (g.isEmpty())
             return;
         QGlyphRun run;
-        run.setRawFont(m_rawFont);
+        run.setRawFont(m_measures->rawFont);
         run.setGlyphIndexes(g);
         run.setPositions(p);
         painter.setPen(color);
@@ -1239,7 +1238,7 @@ void EditView::paintLine(QPainter& painter, std::size_t line, int y, std::size_t
                         decorated.append({px, nextPx, selected});
                 }
                 if (byte != '\t' && byte != ' ') {
-                    const quint32 glyph = m_glyphs[byte];
+                    const quint32 glyph = m_measures->drawnGlyphs[byte];
                     if (glyph != 0) {
                         (selected ? selectedGlyphs : glyphs).append(glyph);
                         (selected ? selectedPositions : positions).append(QPointF(px, 0));

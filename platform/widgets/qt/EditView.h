@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QPixmap>
-#include <QRawFont>
 
 #include <array>
 #include <chrono>
@@ -22,6 +21,8 @@ class QMenu;
 class QScrollBar;
 
 namespace velmora::platform {
+
+struct FontMeasures;
 
 // The edit control's Qt side: it shows an edit::EditModel and turns keys,
 // mouse, input methods and the clipboard into its operations. Only the
@@ -202,10 +203,10 @@ private:
     // Where both bars meet, painted as the style paints a scroll area's
     // corner; empty while at most one shows.
     QRect m_corner;
-    QRawFont m_rawFont;
-    // The glyph of each byte's character in the font, 0 where the font
-    // lacks it and the character is drawn as text through font fallback.
-    std::array<quint32, 256> m_glyphs{};
+    // The font's raw form and the glyph of each byte's character as drawn
+    // (0 where the font lacks it and the character is drawn as text through
+    // font fallback, or as its sign), shared by every view of the font.
+    const FontMeasures* m_measures = nullptr;
     int m_lineHeight = 1;
     int m_ascent = 1;
     // Underline below and strike-out above the baseline, and their width.
