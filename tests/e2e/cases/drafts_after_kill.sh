@@ -4,6 +4,9 @@
 # offers it, Oui brings it back as an untitled unsaved document, and a close
 # then asks to save it. A draft is written only when the text changed.
 
+# shellcheck source=../draft_steps.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../draft_steps.sh"
+
 drafts_after_kill() {
     local drafts=$E2E_WORK/Drafts draft stamp
     type_text 'tape avant la panne'
@@ -21,10 +24,7 @@ drafts_after_kill() {
     wait_exit "$E2E_PID" 5
 
     start_editor
-    focus "$(wait_window 'Scribane' 10)"
-    screenshot offer.png
-    key o
-    wait_gone 'Scribane'
+    answer_offer o offer.png
     # An untitled text comes back under the title of a new document.
     E2E_WINDOW=$(wait_window "Sans titre - Scribane")
     focus "$E2E_WINDOW"

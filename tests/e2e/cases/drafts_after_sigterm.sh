@@ -7,25 +7,11 @@
 # the next time, Non puts it aside in a file that holds it, and the start
 # goes on as usual.
 
+# shellcheck source=../draft_steps.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../draft_steps.sh"
+
 prepare_case() {
     printf 'un\0deux\xA0\r\n' >"$E2E_WORK/doc.txt"
-}
-
-# The one box the start asks with, its text checked in the screenshot NAME;
-# after Non, the box that tells where the text went, in NAME's kept_ twin.
-answer_offer() {
-    local box
-    box=$(wait_window 'Scribane' 10)
-    screenshot "$2"
-    focus "$box"
-    key "$1"
-    if [[ $1 == n ]]; then
-        box=$(wait_window 'Scribane')
-        screenshot "kept_$2"
-        focus "$box"
-        key Return
-    fi
-    wait_gone 'Scribane'
 }
 
 drafts_after_sigterm() {

@@ -3,6 +3,9 @@
 # ends as after SIGTERM, writing the draft and the preservation file, instead
 # of going on without a window; the next start offers the text back.
 
+# shellcheck source=../draft_steps.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../draft_steps.sh"
+
 drafts_window_destroyed() {
     type_text 'fenetre perdue'
     x xdotool windowclose "$E2E_WINDOW" || fail "xdotool windowclose failed"
@@ -12,10 +15,7 @@ drafts_window_destroyed() {
     [[ -f $E2E_WORK/Preserve/TForm1.sav ]] || fail "no preservation file after the window was destroyed"
 
     start_editor
-    focus "$(wait_window 'Scribane' 10)"
-    screenshot offer.png
-    key o
-    wait_gone 'Scribane'
+    answer_offer o offer.png
     # An untitled text comes back under the title of a new document.
     E2E_WINDOW=$(wait_window "Sans titre - Scribane")
     focus "$E2E_WINDOW"
